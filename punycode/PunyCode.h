@@ -1,0 +1,120 @@
+// PunyCode: the Punycode codec of RFC 3492 and the conversion of internationalised
+// domain names between their Unicode form and their ASCII-compatible ("xn--") form.
+//
+// Every routine here is reentrant: none keeps state between calls or touches
+// anything but its arguments, so all may be called from any thread at any time.
+#ifndef PUNYCODE_PUNYCODE_H
+#define PUNYCODE_PUNYCODE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace PunyCode {
+
+// The result of the codec routines, one byte wide.
+enum TPunycodeStatus : std::uint8_t {
+  pcSuccess = 0,    // done; the produced length was stored
+  pcBadInput = 1,   // the text is not valid Punycode (the 16-bit encoder never returns it)
+  pcBigOutput = 2,  // the output buffer is too small; never returned in measuring mode
+  pcOverflow = 3,   // a 32-bit counter would pass 0xFFFFFFFF, or a decoded value does not
+                    // fit the output unit (above 0xFFFF for char16_t, 0x10FFFF for char32_t)
+};
+
+// A short lower-case name of a status: "success", "bad input", "big output", "overflow";
+// "unknown status" for any other value.
+[[nodiscard]] const char* PunycodeStatusName(TPunycodeStatus status) noexcept;
+
+// The case-flag arrays hold one byte per code point: non-zero for upper case, 0 for lower.
+
+// Encodes inputLength 16-bit units (each one code point, surrogates included) into
+// Punycode text.
+// outputLength: on entry the capacity of output in chars (read only when output is
+// given); on pcSuccess the number of chars produced; unchanged on failure.
+// output == nullptr selects measuring mode: nothing is written, only the length is
+// reported, and caseFlags is not read. The text is not zero-terminated.
+// caseFlags (optional, inputLength bytes): sets the case of basic letters and of the last
+// digit of each delta, as RFC 3492 section 3.5 annotates mixed case.
+// Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
+// output are unspecified; nothing is ever written at or past the capacity.
+[[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char16_t* input,
+                                             std::uint32_t& outputLength,
+                                             char* output = nullptr,
+                                             const std::uint8_t* caseFlags = nullptr) noexcept;
+
+// Decodes inputLength chars of Punycode text into 16-bit units.
+// outputLength: on entry the capacity of output in units (read only when output is
+// given); on pcSuccess the number of code points produced; unchanged on failure.
+// output == nullptr selects measuring mode: only the count is reported.
+// caseFlags (optional): receives one flag per output position, in measuring mode too, so
+// it must have room for every position the text decodes to (at most inputLength).
+// Returns pcBadInput for text that is not Punycode, pcOverflow when a counter would pass
+// 32 bits or a decoded value exceeds 0xFFFF (it is never truncated), pcBigOutput when
+// output is too small. On failure the buffers' contents are unspecified; nothing is ever
+// written at or past the capacity.
+[[nodiscard]] TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
+                                             std::uint32_t& outputLength,
+                                             char16_t* output = nullptr,
+                                             std::uint8_t* caseFlags = nullptr) noexcept;
+
+// The same two routines on Unicode code points (UTF-32) instead of 16-bit units, so that
+// a character outside the Basic Multilingual Plane is one code point, as resolvers and
+// browsers count it. Only Unicode scalar values are accepted: the encoder returns
+// pcBadInput, before it writes anything, for an input value above 0x10FFFF or in the
+// surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
+// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above.
+[[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
+                                             std::uint32_t& outputLength,
+                                             char* output = nullptr,
+                                             const std::uint8_t* caseFlags = nullptr) noexcept;
+// Its measuring mode takes a typed null: PunycodeDecode(n, text, count, (char32_t*)nullptr).
+[[nodiscard]] TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
+                                             std::uint32_t& outputLength, char32_t* output,
+                                             std::uint8_t* caseFlags = nullptr) noexcept;
+
+// A bare nullptr keeps meaning the 16-bit routines, as it did before the char32_t
+// overloads existed, instead of becoming ambiguous.
+[[nodiscard]] inline TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, std::nullptr_t,
+                                                    std::uint32_t& outputLength,
+                                                    char* output = nullptr,
+                                                    const std::uint8_t* caseFlags = nullptr) noexcept {
+  return PunycodeEncode(inputLength, static_cast<const char16_t*>(nullptr), outputLength, output,
+                        caseFlags);
+}
+[[nodiscard]] inline TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
+                                                    std::uint32_t& outputLength, std::nullptr_t,
+                                                    std::uint8_t* caseFlags = nullptr) noexcept {
+  return PunycodeDecode(inputLength, input, outputLength, static_cast<char16_t*>(nullptr),
+                        caseFlags);
+}
+
+// The ACE prefix that marks an encoded label; written in lower case, recognised in any case.
+inline constexpr std::string_view AcePrefix = "xn--";
+
+// Converts a domain name (UTF-16, read up to its first zero unit) to its
+// ASCII-compatible form. The name is split at U+002E only; each label holding a unit at
+// or above 0x80 becomes "xn--" + its Punycode text, every other label is copied, as is a
+// label whose encoding would overflow (narrowed to UTF-8). No mapping, normalisation,
+// case folding or length limit is applied. Never fails.
+[[nodiscard]] std::string DomainToAscii(std::u16string_view source);
+
+// Converts a domain name (read up to its first zero char) to its Unicode form (UTF-16).
+// A label is decoded only when it starts with "xn--" in any letter case, its remainder is
+// valid Punycode whose values fit 16 bits, and encoding the result again gives the label
+// back (ASCII letters compared without regard to case); so no two different ASCII names
+// decode to the same Unicode name. Every other label is copied, widened from UTF-8 with
+// each ill-formed sequence replaced by U+FFFD. Never fails.
+[[nodiscard]] std::u16string DomainToUnicode(std::string_view source);
+
+// UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
+// becomes U+FFFD. Zero units are converted like any other.
+[[nodiscard]] std::string Utf16ToUtf8(std::u16string_view source);
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
+// Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
+[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view source);
+
+}  // namespace PunyCode
+
+#endif  // PUNYCODE_PUNYCODE_H

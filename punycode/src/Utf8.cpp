@@ -1,0 +1,56 @@
+// UTF-8 stands in for a narrow code page: it holds every character and needs no
+// locale, so the conversions stay safe on any thread.
+#include "Utf8.h"
+
+#include "PunyCode.h"
+
+namespace PunyCode {
+namespace Detail {
+
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view units) {
+  for (std::size_t j = 0; j < units.size(); ++j) {
+    char32_t c = units[j];
+    if (c - 0xD800u < 0x800u) {
+      const bool paired = c < 0xDC00 && j + 1 < units.size() && units[j + 1] - 0xDC00u < 0x400u;
+      if (paired) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (units[++j] - 0xDC00u);
+      } else {
+        c = ReplacementCharacter;
+      }
+    }
+    AppendUtf8(out, c);
+  }
+}
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    bool valid;
+    const char32_t c = NextUtf8(data, bytes.size(), pos, valid);
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+}
+
+}  // namespace Detail
+
+std::string Utf16ToUtf8(std::u16string_view source) {
+  std::string result;
+  result.reserve(source.size());
+  Detail::AppendUtf16AsUtf8(result, source);
+  return result;
+}
+
+std::u16string Utf8ToUtf16(std::string_view source) {
+  std::u16string result;
+  result.reserve(source.size());
+  Detail::AppendUtf8AsUtf16(result, source);
+  return result;
+}
+
+}  // namespace PunyCode

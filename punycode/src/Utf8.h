@@ -1,0 +1,84 @@
+// UTF-8 and UTF-16 steps that the domain layer narrows and widens with. Internal.
+#ifndef PUNYCODE_SRC_UTF8_H
+#define PUNYCODE_SRC_UTF8_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace PunyCode::Detail {
+
+inline constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+// One step of UTF-8 decoding at bytes[pos]: returns the scalar value and moves pos past
+// its sequence, or returns ReplacementCharacter and moves pos past the maximal ill-formed
+// subsequence there (at least one byte), with valid set to false. pos < size.
+constexpr char32_t NextUtf8(const unsigned char* bytes, std::size_t size, std::size_t& pos,
+                            bool& valid) noexcept {
+  const unsigned char lead = bytes[pos++];
+  valid = true;
+  if (lead < 0x80) return lead;
+  std::size_t more;
+  unsigned char low = 0x80;  // the range of the second byte, narrower for some leads
+  unsigned char high = 0xBF;
+  char32_t value;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    value = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    value = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    valid = false;
+    return ReplacementCharacter;
+  }
+  for (std::size_t j = 0; j < more; ++j) {
+    if (pos >= size || bytes[pos] < low || bytes[pos] > high) {
+      valid = false;
+      return ReplacementCharacter;
+    }
+    value = (value << 6) | (bytes[pos++] & 0x3Fu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return value;
+}
+
+// Appends the UTF-8 form of the scalar value c.
+inline void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    const char bytes[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 2);
+  } else if (c < 0x10000) {
+    const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)),
+                          static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[] = {
+        static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 4);
+  }
+}
+
+// Appends the UTF-8 form of UTF-16 units; a lone surrogate becomes U+FFFD.
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view units);
+
+// Appends the UTF-16 form of UTF-8 bytes; each maximal ill-formed subsequence becomes
+// one U+FFFD.
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes);
+
+}  // namespace PunyCode::Detail
+
+#endif  // PUNYCODE_SRC_UTF8_H
