@@ -39,8 +39,7 @@ enum TPunycodeStatus : std::uint8_t {
 // Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
 // output are unspecified; nothing is ever written at or past the capacity.
 [[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char16_t* input,
-                                             std::uint32_t& outputLength,
-                                             char* output = nullptr,
+                                             std::uint32_t& outputLength, char* output = nullptr,
                                              const std::uint8_t* caseFlags = nullptr) noexcept;
 
 // Decodes inputLength chars of Punycode text into 16-bit units.
@@ -65,8 +64,7 @@ enum TPunycodeStatus : std::uint8_t {
 // surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
 // 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above.
 [[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
-                                             std::uint32_t& outputLength,
-                                             char* output = nullptr,
+                                             std::uint32_t& outputLength, char* output = nullptr,
                                              const std::uint8_t* caseFlags = nullptr) noexcept;
 // Its measuring mode takes a typed null: PunycodeDecode(n, text, count, (char32_t*)nullptr).
 [[nodiscard]] TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
@@ -75,10 +73,9 @@ enum TPunycodeStatus : std::uint8_t {
 
 // A bare nullptr keeps meaning the 16-bit routines, as it did before the char32_t
 // overloads existed, instead of becoming ambiguous.
-[[nodiscard]] inline TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, std::nullptr_t,
-                                                    std::uint32_t& outputLength,
-                                                    char* output = nullptr,
-                                                    const std::uint8_t* caseFlags = nullptr) noexcept {
+[[nodiscard]] inline TPunycodeStatus PunycodeEncode(
+    std::uint32_t inputLength, std::nullptr_t, std::uint32_t& outputLength, char* output = nullptr,
+    const std::uint8_t* caseFlags = nullptr) noexcept {
   return PunycodeEncode(inputLength, static_cast<const char16_t*>(nullptr), outputLength, output,
                         caseFlags);
 }

@@ -2,8 +2,8 @@
 // the code-unit type, so that the 16-bit and the code-point entry points are one algorithm.
 #include <cstring>
 
-#include "PunyCode.h"
 #include "Primitives.h"
+#include "PunyCode.h"
 
 namespace PunyCode {
 namespace {
@@ -28,7 +28,9 @@ struct TUnitRules<char32_t> {
   static constexpr bool IsScalarValueOnly = true;
 };
 
-constexpr bool IsSurrogate(std::uint32_t value) noexcept { return value - 0xD800u < 0x800u; }
+constexpr bool IsSurrogate(std::uint32_t value) noexcept {
+  return value - 0xD800u < 0x800u;
+}
 
 // Writing and measuring run this same code: every store is guarded by output != nullptr,
 // so the measured length is the written length by construction.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "PunyCode.h"
 #include "Primitives.h"
+#include "PunyCode.h"
 #include "Utf8.h"
 
 namespace PunyCode {
@@ -41,8 +41,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
 }
 
 bool HoldsNonBasic(std::u16string_view label) noexcept {
-  return std::any_of(label.begin(), label.end(),
-                     [](char16_t c) { return c >= Detail::InitialN; });
+  return std::any_of(label.begin(), label.end(), [](char16_t c) { return c >= Detail::InitialN; });
 }
 
 // Appends "xn--" and the Punycode text of label, or returns false when the label is
@@ -54,7 +53,8 @@ bool AppendEncodedLabel(std::string& result, std::u16string_view label) {
   if (PunycodeEncode(length, label.data(), count) != pcSuccess) return false;
   const std::size_t start = result.size();
   result.resize(start + AcePrefix.size() + count);
-  std::copy(AcePrefix.begin(), AcePrefix.end(), result.begin() + static_cast<std::ptrdiff_t>(start));
+  std::copy(AcePrefix.begin(), AcePrefix.end(),
+            result.begin() + static_cast<std::ptrdiff_t>(start));
   // The capacity is the measured length, so this repeats the measurement's success.
   (void)PunycodeEncode(length, label.data(), count, result.data() + start + AcePrefix.size());
   return true;
@@ -75,8 +75,8 @@ bool EncodesBackTo(std::u16string_view decoded, std::string_view text) {
   }
   // A canonical encoding has exactly the text's length; anything longer fails here.
   std::uint32_t length = static_cast<std::uint32_t>(text.size());
-  if (PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length,
-                     buffer) != pcSuccess) {
+  if (PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length, buffer) !=
+      pcSuccess) {
     return false;
   }
   return EqualIgnoringAsciiCase(std::string_view(buffer, length), text);

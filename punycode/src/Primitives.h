@@ -27,7 +27,9 @@ constexpr bool MulAddFits(std::uint32_t a, std::uint32_t b, std::uint32_t c) noe
 }
 
 // True for "A" to "Z" only: the case flag that a basic letter or a digit carries.
-constexpr bool Flagged(std::uint32_t c) noexcept { return c - 0x41u < 26u; }
+constexpr bool Flagged(std::uint32_t c) noexcept {
+  return c - 0x41u < 26u;
+}
 
 // The digit value of c: "0"-"9" give 26-35, "A"-"Z" and "a"-"z" give 0-25, and any
 // other value gives Base, the mark of a character that is not a digit.
