@@ -112,8 +112,10 @@ def encode(code_points, case_flags=None):
     delta = 0
     bias = INITIAL_BIAS
     length = len(code_points)
+    # The distinct non-basic values in ascending order are the successive values of m.
+    pending = iter(sorted(set(c for c in code_points if c >= n)))
     while h < length:
-        m = min(c for c in code_points if c >= n)
+        m = next(pending)
         if (m - n) > (MAX_UINT32 - delta) // (h + 1):
             raise OverflowFault("delta passes 32 bits on the step from n to m")
         delta += (m - n) * (h + 1)
@@ -142,13 +144,15 @@ def encode(code_points, case_flags=None):
     return "".join(out)
 
 
-def decode_with_flags(text, max_code_point=MAX_UINT32):
+def decode_with_flags(text, max_code_point=MAX_UINT32, reject_surrogates=False):
     """Decodes Punycode text (RFC 3492 section 6.2) into (code points, case flags).
 
     The flag of a basic code point is 1 when it is an upper-case letter; that of a decoded
     code point is 1 when the last digit of its delta is an upper-case letter.
     A decoded value above max_code_point raises OverflowFault as soon as it is computed,
-    before it is inserted (the 16-bit codec passes 0xFFFF)."""
+    before it is inserted (the 16-bit codec passes 0xFFFF); with reject_surrogates, a value
+    in 0xD800-0xDFFF raises BadInputFault at the same point (code points must be scalar
+    values)."""
     for ch in text:
         if ord(ch) > 0xFF:
             raise BadInputFault("text holds a character beyond 8 bits")
@@ -197,15 +201,17 @@ def decode_with_flags(text, max_code_point=MAX_UINT32):
         i %= count
         if n > max_code_point:
             raise OverflowFault("decoded value 0x%X passes 0x%X" % (n, max_code_point))
+        if reject_surrogates and 0xD800 <= n <= 0xDFFF:
+            raise BadInputFault("decoded value 0x%X is a surrogate" % n)
         output.insert(i, n)
         flags.insert(i, 1 if is_upper_letter(ord(ch)) else 0)
         i += 1
     return output, flags
 
 
-def decode(text, max_code_point=MAX_UINT32):
+def decode(text, max_code_point=MAX_UINT32, reject_surrogates=False):
     """Decodes Punycode text into a list of code points; see decode_with_flags."""
-    return decode_with_flags(text, max_code_point)[0]
+    return decode_with_flags(text, max_code_point, reject_surrogates)[0]
 
 
 def _read_samples(path):
