@@ -1,6 +1,7 @@
 # Installs this build into a staging prefix, then configures, builds and runs the consumer
 # project against it, and runs the installed command. Run by CTest through cmake -P.
-# Needs: BUILD_DIR, STAGE_DIR, CONSUMER_SOURCE, CONSUMER_BINARY, GENERATOR, CXX, LINK_FLAGS.
+# Needs: BUILD_DIR, STAGE_DIR, CONSUMER_SOURCE, CONSUMER_BINARY, GENERATOR, CXX, LINK_FLAGS,
+# WITH_COMMAND (whether the punycode command was built).
 cmake_minimum_required(VERSION 3.25)
 
 function(Step)
@@ -14,8 +15,12 @@ endfunction()
 
 file(REMOVE_RECURSE ${STAGE_DIR} ${CONSUMER_BINARY})
 Step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR})
-foreach(file include/PunyCode.h lib/cmake/PunyCode/PunyCodeConfig.cmake
-             lib/cmake/PunyCode/PunyCodeConfigVersion.cmake lib/pkgconfig/punycode.pc bin/punycode)
+set(installed include/PunyCode.h lib/cmake/PunyCode/PunyCodeConfig.cmake
+    lib/cmake/PunyCode/PunyCodeConfigVersion.cmake lib/pkgconfig/punycode.pc)
+if(WITH_COMMAND)
+  list(APPEND installed bin/punycode)
+endif()
+foreach(file IN LISTS installed)
   if(NOT EXISTS ${STAGE_DIR}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -34,11 +39,13 @@ foreach(consumer ConsumerByPackage ConsumerByPkgConfig)
 endforeach()
 
 # The installed command, there and back.
-Step(${STAGE_DIR}/bin/punycode -u xn--ls8h.la)
-string(STRIP "${StepOutput}" unicode)
-Step(${STAGE_DIR}/bin/punycode -a ${unicode})
-if(unicode STREQUAL "xn--ls8h.la" OR NOT StepOutput STREQUAL "xn--ls8h.la\n")
-  message(FATAL_ERROR "the installed command printed: ${unicode}, then ${StepOutput}")
+if(WITH_COMMAND)
+  Step(${STAGE_DIR}/bin/punycode -u xn--ls8h.la)
+  string(STRIP "${StepOutput}" unicode)
+  Step(${STAGE_DIR}/bin/punycode -a ${unicode})
+  if(unicode STREQUAL "xn--ls8h.la" OR NOT StepOutput STREQUAL "xn--ls8h.la\n")
+    message(FATAL_ERROR "the installed command printed: ${unicode}, then ${StepOutput}")
+  endif()
 endif()
 
 # An older minor version is satisfied, the next major is not.
