@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <PunyCode.h>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -28,7 +29,7 @@ QString FromUtf8(const std::string& text) {
 TForm1::TForm1(QWidget* owner) : Vcl::TForm(owner) {
   setupUi(this);
   Loaded();
-  connect(Button1, &Vcl::TButton::clicked, this, [this] { Button1Click(Button1); });
+  Button1->OnClick = std::bind_front(&TForm1::Button1Click, this);
 }
 
 void TForm1::Button1Click(Vcl::TObject* /*Sender*/) {

@@ -8,31 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <mutex>
 
 #include "Dialogs.h"
 
 namespace Vcl {
 namespace {
-
-// Qt does not let exceptions unwind through its event loop; those that leave an event
-// handler stop here and go to the application object, as in the VCL.
-class TPlatformApplication : public QApplication {
- public:
-  using QApplication::QApplication;
-
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-      Application->HandleException(&error);
-    } catch (...) {
-      Application->HandleException(nullptr);
-    }
-    return true;
-  }
-};
 
 // Without a display Qt prints a few warnings and then aborts with a core dump. While
 // the connection is being opened its messages are held back instead, so that a failure
@@ -123,7 +104,7 @@ void TApplication::Initialize() {
   static int argumentCount = 1;
   static char* arguments[] = {program_invocation_name, nullptr};
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartUpMessage);
-  Platform = std::make_unique<TPlatformApplication>(argumentCount, arguments);
+  Platform = std::make_unique<QApplication>(argumentCount, arguments);
   qInstallMessageHandler(previous);
 
   std::vector<THeldMessage> held;

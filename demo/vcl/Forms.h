@@ -68,8 +68,8 @@ class TApplication {
   // The caption of message dialogs: the program's file name, as the VCL's default title.
   [[nodiscard]] QString Title() const;
 
-  // Shows the message of an exception that left an event handler, as the VCL does,
-  // and lets the message loop go on.
+  // Shows the message of an exception that left an event handler (null: not a
+  // std::exception), as the VCL does; the message loop then goes on.
   void HandleException(const std::exception* error);
 
  private:

@@ -179,10 +179,13 @@ void TDemoTest::ExceptionFromHandlerIsShownAndSurvived() {
   Vcl::TForm form;
   Vcl::TButton button(&form);
   int clicks = 0;
-  connect(&button, &Vcl::TButton::clicked, [&clicks] {
+  Vcl::TObject* sender = nullptr;
+  button.OnClick = [&](Vcl::TObject* Sender) {
     ++clicks;
-    throw std::runtime_error("sample failure");
-  });
+    sender = Sender;
+    if (clicks == 1) throw std::runtime_error("sample failure");
+    throw 42;
+  };
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -191,11 +194,12 @@ void TDemoTest::ExceptionFromHandlerIsShownAndSurvived() {
   QTest::mouseClick(&button, Qt::LeftButton);
   QVERIFY(!closer.PastDeadline);
   QCOMPARE(clicks, 2);
+  QCOMPARE(sender, &button);
   QCOMPARE(closer.Seen.size(), std::size_t{2});
-  for (const TSeenDialog& seen : closer.Seen) {
-    QCOMPARE(seen.Text, QStringLiteral("sample failure"));
+  QCOMPARE(closer.Seen[0].Text, QStringLiteral("sample failure"));
+  QCOMPARE(closer.Seen[1].Text, QStringLiteral("An unknown exception occurred."));
+  for (const TSeenDialog& seen : closer.Seen)
     QVERIFY(seen.ClosedByItsButton);
-  }
 }
 
 // The tests run on the demonstration's own application object, as the program does.
