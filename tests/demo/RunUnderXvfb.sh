@@ -51,6 +51,8 @@ export XDG_RUNTIME_DIR="$work"
 "$demo" 2>"$work/demo.err" &
 demo_pid=$!
 
+# Without the time stamps ImageMagick writes, an unchanged picture is an unchanged file.
+shoot() { import -window "$1" -strip -define png:exclude-chunks=date,time "$2"; }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 found_one() { local ids; ids=$(visible "$1"); [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" -eq 1 ]; }
 
@@ -60,7 +62,7 @@ geometry=$(xdotool getwindowgeometry "$form")
 grep -q 'Geometry: 379x173' <<<"$geometry" || fail "Form1 is not 379x173: $geometry"
 grep -q 'Position: 370,244' <<<"$geometry" || fail "Form1 is not at 370,244: $geometry"
 sleep 0.3  # let the first paint land before the picture
-import -window "$form" "$output/window.png"
+shoot "$form" "$output/window.png"
 
 # The dialogs carry the program's name as their title.
 dialog_title='^PunyCodeDemo$'
@@ -74,7 +76,7 @@ for shot in dialog1 dialog2; do
   dialog=$(visible "$dialog_title")
   [ "$dialog" != "$previous" ] || fail "$shot is the window of the dialog before it"
   sleep 0.3
-  import -window "$dialog" "$output/$shot.png"
+  shoot "$dialog" "$output/$shot.png"
   # Return presses the dialog's OK button, its default.
   xdotool windowfocus "$dialog" key Return
   gone() { [ -z "$(visible "$dialog_title" | grep -x "$dialog")" ]; }
