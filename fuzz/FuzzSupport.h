@@ -164,6 +164,76 @@ inline std::u16string ExpectedUnicodeLabel(std::string_view label) {
   return PunyCode::Utf8ToUtf16(label);
 }
 
+// The code points of valid UTF-8 (the caller has checked it with FindInvalidUtf8).
+inline std::u32string CodePointsOfUtf8(std::string_view text) {
+  const std::u16string units = PunyCode::Utf8ToUtf16(text);
+  std::u32string points;
+  for (std::size_t j = 0; j < units.size(); ++j) {
+    const char32_t unit = units[j];
+    if (unit >= 0xD800 && unit <= 0xDBFF && j + 1 < units.size()) {
+      points.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[++j] - 0xDC00));
+    } else {
+      points.push_back(unit);
+    }
+  }
+  return points;
+}
+
+inline std::string Utf8OfCodePoints(std::u32string_view points) {
+  std::u16string units;
+  for (char32_t point : points) {
+    if (point >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(point));
+    }
+  }
+  return PunyCode::Utf16ToUtf8(units);
+}
+
+// The ASCII form that DomainToAsciiUtf8 promises for one label.
+inline std::string ExpectedAsciiLabelUtf8(std::string_view label) {
+  bool ascii = true;
+  for (char c : label)
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii || PunyCode::FindInvalidUtf8(label) != std::string_view::npos)
+    return std::string(label);
+  const std::u32string points = CodePointsOfUtf8(label);
+  const auto count = static_cast<std::uint32_t>(points.size());
+  std::uint32_t length = 0;
+  if (PunyCode::PunycodeEncode(count, points.data(), length) != PunyCode::pcSuccess)
+    return std::string(label);
+  std::string text(length, '\0');
+  FUZZ_REQUIRE(PunyCode::PunycodeEncode(count, points.data(), length, text.data()) ==
+               PunyCode::pcSuccess);
+  return std::string(PunyCode::AcePrefix) + text;
+}
+
+// True, with its code points in UTF-8, when a label is the canonical "xn--" form of a
+// label holding non-ASCII code points: exactly the labels that DomainToUnicodeUtf8 decodes.
+inline bool DecodeCanonicalAceUtf8(std::string_view label, std::string& decoded) {
+  if (label.size() < 5 || !EqualIgnoringAsciiCase(label.substr(0, 4), PunyCode::AcePrefix))
+    return false;
+  const std::string_view text = label.substr(4);
+  const auto length = static_cast<std::uint32_t>(text.size());
+  std::uint32_t count = 0;
+  if (PunyCode::PunycodeDecode(length, text.data(), count, static_cast<char32_t*>(nullptr)) !=
+      PunyCode::pcSuccess)
+    return false;
+  std::u32string points(count, U'\0');
+  FUZZ_REQUIRE(PunyCode::PunycodeDecode(length, text.data(), count, points.data()) ==
+               PunyCode::pcSuccess);
+  decoded = Utf8OfCodePoints(points);
+  return EqualIgnoringAsciiCase(ExpectedAsciiLabelUtf8(decoded), label);
+}
+
+inline std::string ExpectedUnicodeLabelUtf8(std::string_view label) {
+  std::string decoded;
+  if (DecodeCanonicalAceUtf8(label, decoded)) return decoded;
+  return std::string(label);
+}
+
 }  // namespace PunyCodeFuzz
 
 #endif  // PUNYCODE_FUZZ_FUZZSUPPORT_H

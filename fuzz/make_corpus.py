@@ -48,7 +48,8 @@ def main():
     samples_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         HERE, "..", "tests", "data", "rfc3492-samples.tsv")
     samples = read_samples(samples_path)
-    corpus = {"Encode": {}, "Decode": {}, "DomainToAscii": {}, "DomainToUnicode": {}}
+    corpus = {"Encode": {}, "Decode": {}, "DomainToAscii": {}, "DomainToUnicode": {},
+              "DomainToAsciiUtf8": {}, "DomainToUnicodeUtf8": {}}
 
     for name, cps, flags, text in samples:
         corpus["Encode"]["rfc-%s" % name] = encoder_input(0, 0xFFFF, cps)
@@ -60,6 +61,8 @@ def main():
         label = "".join(chr(c) for c in cps).replace(".", "")
         corpus["DomainToAscii"]["rfc-%s" % name] = units16(label + ".example")
         corpus["DomainToUnicode"]["rfc-%s" % name] = ("xn--%s.example" % text).encode("latin-1")
+        corpus["DomainToAsciiUtf8"]["rfc-%s" % name] = (label + ".example").encode("utf-8")
+        corpus["DomainToUnicodeUtf8"]["rfc-%s" % name] = corpus["DomainToUnicode"]["rfc-%s" % name]
 
     encoder_cases = {
         "empty": (0, 0, []),
@@ -108,6 +111,18 @@ def main():
     }
     for name, text in unicode_names.items():
         corpus["DomainToUnicode"][name] = text.encode("latin-1")
+
+    for name, text in unicode_names.items():
+        corpus["DomainToUnicodeUtf8"][name] = text.encode("latin-1")
+    utf8_names = {
+        "empty": b"", "astral": "\U0001F4A9.la".encode(), "bmp": "b\u00fccher.de".encode(),
+        "invalid": b"\xff\xfe.a\xc3", "overlong": b"\xc0\xaf.\xe0\x80\xaf",
+        "surrogate": b"\xed\xa0\x80.x", "nul-inside": "\u00e9\x00.\u00e8".encode(),
+        "mixed": "a\u00e9\U00010000z.\u3002.".encode(), "max": "\U0010FFFF".encode(),
+    }
+    for name, data in utf8_names.items():
+        corpus["DomainToAsciiUtf8"][name] = data
+    corpus["DomainToUnicodeUtf8"]["utf32-astral"] = b"xn--ls8h.xn--dn32g.xn--en32g.xn--ib9b"
 
     for target, files in corpus.items():
         folder = os.path.join(HERE, "corpus", target)
