@@ -87,7 +87,8 @@ def main():
         "upper-case": "BCHER-KVA", "mixed-digits": "Bcher-KvA", "high-before": "\xe9-a",
         "high-after": "a-\xe9", "nul": "a\x00-a", "astral": "ls8h", "u10000": "2n7c", "u1f600": "e28h",
         "overflow-n": "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
-        "many-delimiters": "a-b-c--d-ba", "unfinished": "abc-z",
+        "many-delimiters": "a-b-c--d-ba", "unfinished": "abc-z", "surrogate": "ib9b",
+        "low-surrogate": "a-po7g", "u10ffff": "dn32g", "u110000": "en32g", "n-max": "ww902716a",
     }
     for name, text in decoder_texts.items():
         corpus["Decode"][name] = decoder_input(0, 40, text)
