@@ -69,11 +69,19 @@ def gen_bmp_string(rng, length):
 
 def gen_length(rng):
     r = rng.random()
-    if r < 0.9:
+    if r < 0.85:
         return rng.randint(0, 60)
-    if r < 0.995:
+    if r < 0.95:
         return rng.randint(61, 300)
-    return rng.randint(1000, 2000)
+    # Around the powers of two, where implementations change buffers or methods.
+    return max(0, 2 ** rng.randint(5, 11) + rng.randint(-2, 2))
+
+
+def gen_long_string(rng, length):
+    """A long string over a pool of a few hundred values, so the oracle stays quick."""
+    pool = gen_bmp_string(rng, rng.randint(20, 300))
+    return [rng.choice(pool) if rng.random() < 0.7 else ord(rng.choice(ASCII_LABEL))
+            for _ in range(length)]
 
 
 def gen_random_text(rng):
@@ -154,7 +162,11 @@ def main():
                       oracle_decode(text, wide)))
 
     for _ in range(8000):
-        add_encode("bmp", gen_bmp_string(rng, gen_length(rng)), "E16")
+        length = gen_length(rng)
+        units = gen_bmp_string(rng, length) if length <= 600 else gen_long_string(rng, length)
+        add_encode("bmp", units, "E16")
+    for _ in range(12):
+        add_encode("long", gen_long_string(rng, rng.randint(2000, 5000)), "E16")
     # The 16-bit codec takes surrogates as code points of their own.
     for _ in range(500):
         units = gen_bmp_string(rng, rng.randint(1, 40))
