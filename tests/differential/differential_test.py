@@ -115,8 +115,8 @@ def hexes(values):
     return " ".join("%X" % v for v in values)
 
 
-def oracle_encode(units, lowest_bad=None):
-    if lowest_bad is not None and any(lowest_bad(u) for u in units):
+def oracle_encode(units, refused=None):
+    if refused is not None and any(refused(u) for u in units):
         return "err bad input"
     try:
         return "ok" + "".join(" %X" % ord(c) for c in oracle.encode(units))
@@ -149,8 +149,8 @@ def main():
 
     cases = []  # (what, request, expected answer)
 
-    def add_encode(tag, units, verb, lowest_bad=None):
-        expected = oracle_encode(units, lowest_bad)
+    def add_encode(tag, units, verb, refused=None):
+        expected = oracle_encode(units, refused)
         cases.append((tag, "%s %s" % (verb, hexes(units)), expected))
         if expected.startswith("ok"):
             text = "".join(chr(int(h, 16)) for h in expected.split()[1:])
