@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "CodecArithmetic.h"
 #include "CodecInPlace.h"
 #include "CodecPaths.h"
 #include "Primitives.h"
@@ -26,6 +27,26 @@ constexpr bool Fits32(std::uint64_t value) noexcept {
   return value <= MaxInt;
 }
 
+// The threshold of Primitives.h without branches: the digit loops are short and their
+// data-dependent jumps are what costs on short labels.
+constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexcept {
+  const auto t = static_cast<std::int32_t>(k) - static_cast<std::int32_t>(bias);
+  return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
+}
+
+// The number of set bits. Without the POPCNT instruction, std::popcount calls a library
+// routine; this is the same bit count inline.
+constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {
+#if defined(__POPCNT__)
+  return static_cast<std::uint32_t>(std::popcount(x));
+#else
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::uint32_t>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // Writes delta as a variable-length integer, least significant digit first (section 6.3),
 // testing the capacity before every digit and the length counter as the in-place loop does.
 template <bool Writing>
@@ -35,11 +56,12 @@ inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag
   for (std::uint32_t k = Base;; k += Base) {
     if (Writing && out >= capacity) return pcBigOutput;
     if (out == MaxInt) return pcOverflow;
-    const std::uint32_t t = Threshold(k, bias);
+    const std::uint32_t t = ThresholdFast(k, bias);
     if (q < t) break;
-    if constexpr (Writing) output[out] = EncodeDigit(t + (q - t) % (Base - t), false);
+    const std::uint32_t next = DivideSmall(q - t, Base - t);
+    if constexpr (Writing) output[out] = EncodeDigit(t + (q - t - next * (Base - t)), false);
     ++out;
-    q = (q - t) / (Base - t);
+    q = next;
   }
   if constexpr (Writing) output[out] = EncodeDigit(q, flag);
   ++out;
@@ -77,31 +99,31 @@ constexpr bool IsRefused(std::uint32_t c) noexcept {
   }
 }
 
-// Up to 64 units: the non-basic units sorted once as (value, position), and the handled
-// units between two occurrences of a value counted with a popcount over a position mask.
+// Up to 64 units. The handled units between two occurrences are counted with a popcount
+// over a 64-bit mask of positions. The distinct non-basic values come in ascending order
+// from a branch-free minimum search when there are few non-basic units, and from keys
+// sorted once when there are more.
 template <class TUnit, bool Writing>
 TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
                             std::uint32_t& outputLength, char* output,
                             const std::uint8_t* flags) noexcept {
   constexpr std::uint32_t PositionBits = 6;
+  constexpr std::uint32_t ScanLimit = 8;  // above this, the minimum search loses to a sort
   static_assert(ShortEncodeLimit <= 1u << PositionBits);
-  // value << 6 | position fits 32 bits for every accepted value (at most 0x10FFFF).
+  // The non-basic units in order: value << 6 | position, which fits 32 bits for every
+  // accepted value (at most 0x10FFFF).
   std::uint32_t keys[ShortEncodeLimit];
   std::uint32_t count = 0;
   std::uint64_t handled = 0;  // the positions of the units below n
   for (std::uint32_t j = 0; j < inputLength; ++j) {
     const std::uint32_t c = input[j];
     if (IsRefused<TUnit>(c)) return pcBadInput;
-    if (c < InitialN) {
-      handled |= std::uint64_t{1} << j;
-      continue;
-    }
-    const std::uint32_t key = c << PositionBits | j;
-    std::uint32_t at = count++;
-    for (; at > 0 && keys[at - 1] > key; --at)
-      keys[at] = keys[at - 1];
-    keys[at] = key;
+    const bool basic = c < InitialN;
+    handled |= std::uint64_t{basic} << j;
+    keys[count] = c << PositionBits | j;  // count <= j < 64
+    count += !basic;
   }
+  if (count > ScanLimit) std::sort(keys, keys + count);
   const std::uint32_t capacity = outputLength;
   const std::uint32_t b = inputLength - count;
   std::uint32_t out;
@@ -114,18 +136,36 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   std::uint32_t delta = 0;
   std::uint32_t bias = InitialBias;
   std::uint32_t h = b;
-  for (std::uint32_t g = 0; g < count;) {
-    const std::uint32_t m = keys[g] >> PositionBits;
+  for (std::uint32_t g = 0; h < inputLength;) {
+    // m and the positions where it occurs.
+    std::uint32_t m;
+    std::uint64_t same = 0;
+    if (count <= ScanLimit) {
+      // Handled keys are set to all ones, above every accepted value.
+      std::uint32_t least = ~0u;
+      for (std::uint32_t e = 0; e < count; ++e)
+        least = std::min(least, keys[e]);
+      m = least >> PositionBits;
+      for (std::uint32_t e = 0; e < count; ++e) {
+        const bool equal = keys[e] >> PositionBits == m;
+        same |= std::uint64_t{equal} << (keys[e] & 63);
+        keys[e] = equal ? ~0u : keys[e];
+      }
+    } else {
+      m = keys[g] >> PositionBits;
+      for (; g < count && keys[g] >> PositionBits == m; ++g) {
+        same |= std::uint64_t{1} << (keys[g] & 63);
+      }
+    }
     std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
     if (!Fits32(sum)) return pcOverflow;
     delta = static_cast<std::uint32_t>(sum);
     const std::uint64_t below = handled;
     const std::uint32_t handledBefore = h;
     std::uint32_t seen = 0;  // handled units before the previous occurrence of m
-    do {
-      const std::uint32_t p = keys[g] & ((1u << PositionBits) - 1);
-      const auto before =
-          static_cast<std::uint32_t>(std::popcount(below & ((std::uint64_t{1} << p) - 1)));
+    for (std::uint64_t rest = same; rest != 0; rest &= rest - 1) {
+      const auto p = static_cast<std::uint32_t>(std::countr_zero(rest));
+      const auto before = CountBits(below & ((std::uint64_t{1} << p) - 1));
       sum = std::uint64_t{delta} + (before - seen);
       if (!Fits32(sum)) return pcOverflow;
       delta = static_cast<std::uint32_t>(sum);
@@ -134,12 +174,12 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
           status != pcSuccess) {
         return status;
       }
-      bias = Adapt(delta, h + 1, h == b);
+      bias = AdaptFast(delta, h + 1, h == b);
       delta = 0;
       ++h;
       seen = before;
-      handled |= std::uint64_t{1} << p;
-    } while (++g < count && keys[g] >> PositionBits == m);
+    }
+    handled |= same;
     // The handled units after the last occurrence, and the step of n past m.
     delta = handledBefore - seen + 1;
     n = m + 1;
@@ -225,7 +265,7 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
           status != pcSuccess) {
         return status;
       }
-      bias = Adapt(delta, h + 1, h == b);
+      bias = AdaptFast(delta, h + 1, h == b);
       delta = 0;
       ++h;
       seen = before;
@@ -295,14 +335,14 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
       const std::uint64_t sum = i + std::uint64_t{digit} * w;
       if (!Fits32(sum)) return pcOverflow;
       i = static_cast<std::uint32_t>(sum);
-      const std::uint32_t t = Threshold(k, bias);
+      const std::uint32_t t = ThresholdFast(k, bias);
       if (digit < t) break;
       const std::uint64_t product = std::uint64_t{w} * (Base - t);
       if (!Fits32(product)) return pcOverflow;
       w = static_cast<std::uint32_t>(product);
     }
-    bias = Adapt(i - oldi, out + 1, oldi == 0);
-    const std::uint32_t step = i / (out + 1);
+    bias = AdaptFast(i - oldi, out + 1, oldi == 0);
+    const std::uint32_t step = DivideSmall(i, out + 1);
     if (step > MaxInt - n) return pcOverflow;
     n += step;
     i -= step * (out + 1);

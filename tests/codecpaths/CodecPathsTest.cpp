@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CodecArithmetic.h"
 #include "CodecPaths.h"
+#include "Primitives.h"
 #include "PunyCode.h"
 
 namespace {
@@ -373,6 +375,32 @@ TEST(CodecPaths, LongLabels) {
     }
   }
   EXPECT_GT(seen[pcSuccess], 0);
+}
+
+// The division-free arithmetic of the fast paths against plain division and Adapt.
+static_assert(DivideSmall(0xFFFFFFFF, 35) == 0xFFFFFFFFu / 35 && DivideSmall(7, 1) == 7);
+static_assert(AdaptFast(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false));
+
+TEST(CodecPaths, ArithmeticMatchesDivision) {
+  std::mt19937_64 rng(0x5EEDD1F);
+  std::vector<std::uint32_t> values = {0, 1, 2, 454, 455, 456, 699, 700, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (int k = 0; k < 20000; ++k)
+    values.push_back(static_cast<std::uint32_t>(rng()));
+  for (std::uint32_t k = 0; k < 70000; ++k)
+    values.push_back(k);
+  for (std::uint32_t d = 1; d < SmallDivisorLimit + 4; ++d) {
+    for (const std::uint32_t n : values) {
+      ASSERT_EQ(DivideSmall(n, d), n / d) << n << " / " << d;
+    }
+  }
+  for (const std::uint32_t delta : values) {
+    for (std::uint32_t points = 1; points < SmallDivisorLimit + 4; points += points < 70 ? 1 : 37) {
+      for (const bool firstTime : {false, true}) {
+        ASSERT_EQ(AdaptFast(delta, points, firstTime), Adapt(delta, points, firstTime))
+            << delta << ", " << points << ", " << firstTime;
+      }
+    }
+  }
 }
 
 // The samples of RFC 3492 section 7.1 through every path, with their case flags.
