@@ -11,6 +11,21 @@
 #include <string>
 #include <string_view>
 
+// Marks the routines that a shared build of the library exports; everything else in it
+// is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
+// while the library itself is compiled.
+#if defined(_WIN32) && defined(PUNYCODE_SHARED)
+#ifdef PUNYCODE_BUILDING
+#define PUNYCODE_EXPORT __declspec(dllexport)
+#else
+#define PUNYCODE_EXPORT __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define PUNYCODE_EXPORT __attribute__((visibility("default")))
+#else
+#define PUNYCODE_EXPORT
+#endif
+
 namespace PunyCode {
 
 // The result of the codec routines, one byte wide.
@@ -24,7 +39,7 @@ enum TPunycodeStatus : std::uint8_t {
 
 // A short lower-case name of a status: "success", "bad input", "big output", "overflow";
 // "unknown status" for any other value.
-[[nodiscard]] const char* PunycodeStatusName(TPunycodeStatus status) noexcept;
+[[nodiscard]] PUNYCODE_EXPORT const char* PunycodeStatusName(TPunycodeStatus status) noexcept;
 
 // The case-flag arrays hold one byte per code point: non-zero for upper case, 0 for lower.
 
@@ -38,9 +53,9 @@ enum TPunycodeStatus : std::uint8_t {
 // digit of each delta, as RFC 3492 section 3.5 annotates mixed case.
 // Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
 // output are unspecified; nothing is ever written at or past the capacity.
-[[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char16_t* input,
-                                             std::uint32_t& outputLength, char* output = nullptr,
-                                             const std::uint8_t* caseFlags = nullptr) noexcept;
+[[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
+PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
+               char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
 
 // Decodes inputLength chars of Punycode text into 16-bit units.
 // outputLength: on entry the capacity of output in units (read only when output is
@@ -52,10 +67,9 @@ enum TPunycodeStatus : std::uint8_t {
 // 32 bits or a decoded value exceeds 0xFFFF (it is never truncated), pcBigOutput when
 // output is too small. On failure the buffers' contents are unspecified; nothing is ever
 // written at or past the capacity.
-[[nodiscard]] TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
-                                             std::uint32_t& outputLength,
-                                             char16_t* output = nullptr,
-                                             std::uint8_t* caseFlags = nullptr) noexcept;
+[[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
+PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
+               char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;
 
 // The same two routines on Unicode code points (UTF-32) instead of 16-bit units, so that
 // a character outside the Basic Multilingual Plane is one code point, as resolvers and
@@ -63,13 +77,13 @@ enum TPunycodeStatus : std::uint8_t {
 // pcBadInput, before it writes anything, for an input value above 0x10FFFF or in the
 // surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
 // 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above.
-[[nodiscard]] TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
-                                             std::uint32_t& outputLength, char* output = nullptr,
-                                             const std::uint8_t* caseFlags = nullptr) noexcept;
+[[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
+PunycodeEncode(std::uint32_t inputLength, const char32_t* input, std::uint32_t& outputLength,
+               char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
 // Its measuring mode takes a typed null: PunycodeDecode(n, text, count, (char32_t*)nullptr).
-[[nodiscard]] TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
-                                             std::uint32_t& outputLength, char32_t* output,
-                                             std::uint8_t* caseFlags = nullptr) noexcept;
+[[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
+PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
+               char32_t* output, std::uint8_t* caseFlags = nullptr) noexcept;
 
 // A bare nullptr keeps meaning the 16-bit routines, as it did before the char32_t
 // overloads existed, instead of becoming ambiguous.
@@ -94,7 +108,7 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // or above 0x80 becomes "xn--" + its Punycode text, every other label is copied, as is a
 // label whose encoding would overflow (narrowed to UTF-8). No mapping, normalisation,
 // case folding or length limit is applied. Never fails.
-[[nodiscard]] std::string DomainToAscii(std::u16string_view source);
+[[nodiscard]] PUNYCODE_EXPORT std::string DomainToAscii(std::u16string_view source);
 
 // Converts a domain name (read up to its first zero char) to its Unicode form (UTF-16).
 // A label is decoded only when it starts with "xn--" in any letter case, its remainder is
@@ -102,15 +116,34 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // back (ASCII letters compared without regard to case); so no two different ASCII names
 // decode to the same Unicode name. Every other label is copied, widened from UTF-8 with
 // each ill-formed sequence replaced by U+FFFD. Never fails.
-[[nodiscard]] std::u16string DomainToUnicode(std::string_view source);
+[[nodiscard]] PUNYCODE_EXPORT std::u16string DomainToUnicode(std::string_view source);
 
 // UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
 // becomes U+FFFD. Zero units are converted like any other.
-[[nodiscard]] std::string Utf16ToUtf8(std::u16string_view source);
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf16ToUtf8(std::u16string_view source);
 
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
 // Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
-[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view source);
+[[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
+
+// The same two domain conversions with the Unicode side in UTF-8, on the code-point
+// codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
+// write it, where the 16-bit routines would encode the two surrogate units instead.
+// Splitting (U+002E only, up to the first zero char), the prefix and the decoding rule
+// (values up to 0x10FFFF, no surrogates, the label must encode back to itself) are those
+// of DomainToAscii and DomainToUnicode. A label that is not valid UTF-8, or that cannot
+// be converted, is copied byte for byte, in both directions. Never fails.
+[[nodiscard]] PUNYCODE_EXPORT std::string DomainToAsciiUtf8(std::string_view source);
+[[nodiscard]] PUNYCODE_EXPORT std::string DomainToUnicodeUtf8(std::string_view source);
+
+// As the two above, appending the converted name to result instead of returning it, so
+// that a caller converting many names can reuse one buffer.
+PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source);
+PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source);
+
+// The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
+// std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
+[[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
 
 }  // namespace PunyCode
 

@@ -1,7 +1,12 @@
 // Whole domain names, converted label by label. Nothing here can fail: a label that
 // cannot be converted is copied.
+//
+// The rules are written once, over a "form" that says how the Unicode side of a name is
+// stored and how its labels meet the codec: UTF-16 on the 16-bit codec (each unit one
+// code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "Primitives.h"
 #include "PunyCode.h"
@@ -10,6 +15,73 @@
 namespace PunyCode {
 namespace {
 
+// Room for one label's elements: on the stack for labels of ordinary size, on the heap
+// beyond that, so converting a name allocates nothing but its result in the usual case.
+template <class T>
+class TScratch {
+ public:
+  T* Reserve(std::size_t size) {
+    if (size <= StackCapacity) return FStack;
+    if (size > FHeapSize) {
+      FHeap.reset(new T[size]);
+      FHeapSize = size;
+    }
+    return FHeap.get();
+  }
+
+ private:
+  static constexpr std::size_t StackCapacity = 256;  // DNS labels are at most 63 octets
+  T FStack[StackCapacity];
+  std::unique_ptr<T[]> FHeap;
+  std::size_t FHeapSize = 0;
+};
+
+// UTF-16 names on the 16-bit codec: the units go to the codec as they are.
+struct TUtf16Form {
+  using TChar = char16_t;
+  using TUnit = char16_t;
+
+  static bool ToUnits(std::u16string_view label, TScratch<TUnit>&, std::u16string_view& units) {
+    units = label;
+    return true;
+  }
+  static void CopyToAscii(std::string& out, std::u16string_view label) {
+    Detail::AppendUtf16AsUtf8(out, label);
+  }
+  static void CopyToUnicode(std::u16string& out, std::string_view label) {
+    Detail::AppendUtf8AsUtf16(out, label);
+  }
+  static void AppendUnits(std::u16string& out, std::u16string_view units) { out += units; }
+};
+
+// UTF-8 names on the code-point codec. Bytes that are not UTF-8 are never altered: such a
+// label is copied as it came, in both directions.
+struct TUtf8Form {
+  using TChar = char;
+  using TUnit = char32_t;
+
+  static bool ToUnits(std::string_view label, TScratch<TUnit>& scratch,
+                      std::u32string_view& units) {
+    // A label never has more code points than bytes.
+    char32_t* buffer = scratch.Reserve(label.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(label.data());
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < label.size();) {
+      bool valid;
+      buffer[count++] = Detail::NextUtf8(bytes, label.size(), pos, valid);
+      if (!valid) return false;
+    }
+    units = std::u32string_view(buffer, count);
+    return true;
+  }
+  static void CopyToAscii(std::string& out, std::string_view label) { out += label; }
+  static void CopyToUnicode(std::string& out, std::string_view label) { out += label; }
+  static void AppendUnits(std::string& out, std::u32string_view units) {
+    for (const char32_t c : units)
+      Detail::AppendUtf8(out, c);
+  }
+};
+
 // Names are read up to their first zero element, as C strings are.
 template <class TChar>
 std::basic_string_view<TChar> UpToZero(std::basic_string_view<TChar> source) {
@@ -17,7 +89,8 @@ std::basic_string_view<TChar> UpToZero(std::basic_string_view<TChar> source) {
 }
 
 // Calls visit(label, endsInFullStop) for each label in order. Only U+002E separates;
-// a name with d full stops has d + 1 labels, any of which may be empty.
+// a name with d full stops has d + 1 labels, any of which may be empty. In UTF-8 the
+// byte 0x2E occurs only as U+002E itself.
 template <class TChar, class TVisit>
 void ForEachLabel(std::basic_string_view<TChar> name, TVisit visit) {
   for (;;) {
@@ -40,39 +113,44 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
                     [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-bool HoldsNonBasic(std::u16string_view label) noexcept {
-  return std::any_of(label.begin(), label.end(), [](char16_t c) { return c >= Detail::InitialN; });
+// True when some element is not basic; for UTF-8 that is any byte of a multi-byte
+// sequence, so it agrees with the test on code points.
+template <class TChar>
+bool HoldsNonBasic(std::basic_string_view<TChar> text) noexcept {
+  return std::any_of(text.begin(), text.end(), [](TChar c) {
+    return static_cast<std::make_unsigned_t<TChar>>(c) >= Detail::InitialN;
+  });
 }
 
 // Appends "xn--" and the Punycode text of label, or returns false when the label is
-// basic only or its encoding overflows.
-bool AppendEncodedLabel(std::string& result, std::u16string_view label) {
-  if (!HoldsNonBasic(label) || label.size() > Detail::MaxInt) return false;
-  const auto length = static_cast<std::uint32_t>(label.size());
+// basic only, not valid UTF-8, or its encoding overflows.
+template <class TForm>
+bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TForm::TChar> label,
+                        TScratch<typename TForm::TUnit>& scratch) {
+  using TUnit = typename TForm::TUnit;
+  if (!HoldsNonBasic(label)) return false;
+  std::basic_string_view<TUnit> units;
+  if (!TForm::ToUnits(label, scratch, units) || units.size() > Detail::MaxInt) return false;
+  const auto length = static_cast<std::uint32_t>(units.size());
   std::uint32_t count = 0;
-  if (PunycodeEncode(length, label.data(), count) != pcSuccess) return false;
+  if (PunycodeEncode(length, units.data(), count) != pcSuccess) return false;
   const std::size_t start = result.size();
   result.resize(start + AcePrefix.size() + count);
   std::copy(AcePrefix.begin(), AcePrefix.end(),
             result.begin() + static_cast<std::ptrdiff_t>(start));
   // The capacity is the measured length, so this repeats the measurement's success.
-  (void)PunycodeEncode(length, label.data(), count, result.data() + start + AcePrefix.size());
+  (void)PunycodeEncode(length, units.data(), count, result.data() + start + AcePrefix.size());
   return true;
 }
 
-// True when decoded, converted back as DomainToAscii would convert it, gives "xn--" and
-// text again. This refuses labels that decode to ASCII only and every non-canonical
-// encoding, each of which would let a second ASCII name display as the first.
-bool EncodesBackTo(std::u16string_view decoded, std::string_view text) {
+// True when decoded, converted back as the ASCII direction would convert it, gives
+// "xn--" and text again. This refuses labels that decode to ASCII only and every
+// non-canonical encoding, each of which would let a second ASCII name display as the first.
+template <class TUnit>
+bool EncodesBackTo(std::basic_string_view<TUnit> decoded, std::string_view text,
+                   TScratch<char>& scratch) {
   if (!HoldsNonBasic(decoded)) return false;
-  constexpr std::size_t StackCapacity = 256;  // DNS labels are at most 63 chars
-  char stackBuffer[StackCapacity];
-  std::unique_ptr<char[]> heapBuffer;
-  char* buffer = stackBuffer;
-  if (text.size() > StackCapacity) {
-    heapBuffer.reset(new char[text.size()]);
-    buffer = heapBuffer.get();
-  }
+  char* buffer = scratch.Reserve(text.size());
   // A canonical encoding has exactly the text's length; anything longer fails here.
   std::uint32_t length = static_cast<std::uint32_t>(text.size());
   if (PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length, buffer) !=
@@ -89,45 +167,83 @@ bool HasAcePrefix(std::string_view label) noexcept {
 
 // Appends the decoded form of label, or returns false (appending nothing) when it is not
 // an ACE label that this library would have written.
-bool AppendDecodedLabel(std::u16string& result, std::string_view label) {
+template <class TForm, class TResult>
+bool AppendDecodedLabel(TResult& result, std::string_view label,
+                        TScratch<typename TForm::TUnit>& unitScratch, TScratch<char>& textScratch) {
+  using TUnit = typename TForm::TUnit;
   // The bare prefix is never decoded.
   if (label.size() <= AcePrefix.size() || !HasAcePrefix(label)) return false;
   const std::string_view text = label.substr(AcePrefix.size());
   if (text.size() > Detail::MaxInt) return false;
-  const auto length = static_cast<std::uint32_t>(text.size());
-  std::uint32_t count = 0;
-  if (PunycodeDecode(length, text.data(), count) != pcSuccess) return false;
-  const std::size_t start = result.size();
-  result.resize(start + count);
-  (void)PunycodeDecode(length, text.data(), count, result.data() + start);
-  if (!EncodesBackTo(std::u16string_view(result).substr(start), text)) {
-    result.resize(start);
-    return false;
-  }
+  // Every decoded code point takes at least one char of text, so a capacity of the
+  // text's length always suffices and one call both validates and decodes.
+  auto count = static_cast<std::uint32_t>(text.size());
+  TUnit* units = unitScratch.Reserve(text.size());
+  if (PunycodeDecode(count, text.data(), count, units) != pcSuccess) return false;
+  const std::basic_string_view<TUnit> decoded(units, count);
+  if (!EncodesBackTo(decoded, text, textScratch)) return false;
+  TForm::AppendUnits(result, decoded);
   return true;
+}
+
+template <class TForm>
+void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source) {
+  using TView = std::basic_string_view<typename TForm::TChar>;
+  source = UpToZero(source);
+  // Only a fresh result: reserving on every append would defeat the string's growth policy.
+  if (result.empty()) result.reserve(source.size() + AcePrefix.size());
+  TScratch<typename TForm::TUnit> scratch;
+  ForEachLabel(source, [&](TView label, bool endsInFullStop) {
+    if (!AppendEncodedLabel<TForm>(result, label, scratch)) TForm::CopyToAscii(result, label);
+    if (endsInFullStop) result += '.';
+  });
+}
+
+template <class TForm, class TResult>
+void AppendToUnicode(TResult& result, std::string_view source) {
+  source = UpToZero(source);
+  if (result.empty()) result.reserve(source.size());
+  TScratch<typename TForm::TUnit> unitScratch;
+  TScratch<char> textScratch;
+  ForEachLabel(source, [&](std::string_view label, bool endsInFullStop) {
+    if (!AppendDecodedLabel<TForm>(result, label, unitScratch, textScratch)) {
+      TForm::CopyToUnicode(result, label);
+    }
+    if (endsInFullStop) result += typename TResult::value_type{'.'};
+  });
 }
 
 }  // namespace
 
 std::string DomainToAscii(std::u16string_view source) {
-  source = UpToZero(source);
   std::string result;
-  result.reserve(source.size() + AcePrefix.size());
-  ForEachLabel(source, [&result](std::u16string_view label, bool endsInFullStop) {
-    if (!AppendEncodedLabel(result, label)) Detail::AppendUtf16AsUtf8(result, label);
-    if (endsInFullStop) result += '.';
-  });
+  AppendToAscii<TUtf16Form>(result, source);
   return result;
 }
 
 std::u16string DomainToUnicode(std::string_view source) {
-  source = UpToZero(source);
   std::u16string result;
-  result.reserve(source.size());
-  ForEachLabel(source, [&result](std::string_view label, bool endsInFullStop) {
-    if (!AppendDecodedLabel(result, label)) Detail::AppendUtf8AsUtf16(result, label);
-    if (endsInFullStop) result += u'.';
-  });
+  AppendToUnicode<TUtf16Form>(result, source);
+  return result;
+}
+
+void AppendDomainToAsciiUtf8(std::string& result, std::string_view source) {
+  AppendToAscii<TUtf8Form>(result, source);
+}
+
+void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source) {
+  AppendToUnicode<TUtf8Form>(result, source);
+}
+
+std::string DomainToAsciiUtf8(std::string_view source) {
+  std::string result;
+  AppendDomainToAsciiUtf8(result, source);
+  return result;
+}
+
+std::string DomainToUnicodeUtf8(std::string_view source) {
+  std::string result;
+  AppendDomainToUnicodeUtf8(result, source);
   return result;
 }
 

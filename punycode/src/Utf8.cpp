@@ -53,4 +53,21 @@ std::u16string Utf8ToUtf16(std::string_view source) {
   return result;
 }
 
+std::size_t FindInvalidUtf8(std::string_view source) noexcept {
+  const auto* data = reinterpret_cast<const unsigned char*>(source.data());
+  std::size_t pos = 0;
+  while (pos < source.size()) {
+    // Runs of ASCII, the common case, need no decoding.
+    if (data[pos] < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    bool valid;
+    (void)Detail::NextUtf8(data, source.size(), pos, valid);
+    if (!valid) return start;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace PunyCode

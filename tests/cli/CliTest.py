@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Runs the real punycode binary: arguments, piped input, exit statuses, help, usage errors.
+
+usage: CliTest.py PATH-TO-punycode [unittest arguments, e.g. a test class name]
+"""
+import subprocess
+import sys
+import unittest
+
+BINARY = None
+DEADLINE = 60  # seconds for any one run; a hang fails the test instead of stalling CI
+
+USAGE = (
+    b"usage: punycode [-a | -u | -e | -d] [NAME...]\n"
+    b"  -a, --to-ascii     domain names to their ASCII-compatible form (the default)\n"
+    b"  -u, --to-unicode   domain names to their Unicode form\n"
+    b"  -e, --encode       one label to bare Punycode text (no prefix, no splitting)\n"
+    b"  -d, --decode       bare Punycode text to one label\n"
+    b"  -h, --help         usage; -V, --version\n"
+)
+
+POO = "\U0001F4A9".encode()
+UUML = "\u00FC".encode()
+
+
+def run(*args, stdin=b""):
+    done = subprocess.run([BINARY, *args], input=stdin, capture_output=True, timeout=DEADLINE)
+    return done.returncode, done.stdout, done.stderr
+
+
+class TestArguments(unittest.TestCase):
+    CASES = [
+        # (why, arguments, stdout)
+        ("default is -a, astral symbol", [POO + b".la"], b"xn--ls8h.la\n"),
+        ("one line per name", ["b" + "\u00FC" + "cher.de", "example.com", ""],
+         b"xn--bcher-kva.de\nexample.com\n\n"),
+        ("-u, prefix in any case", ["-u", "xn--ls8h.la", "XN--BCHER-KVA.de"],
+         POO + b".la\nB" + UUML + b"CHER.de\n"),
+        ("--to-unicode refuses a forged label", ["--to-unicode", "xn--example-"],
+         b"xn--example-\n"),
+        ("-e takes one label, full stop included", ["-e", "b\u00FCcher", POO + b".la"],
+         b"bcher-kva\n.la-jd23b\n"),
+        ("--decode", ["--decode", "bcher-kva", "ls8h", ""], b"b" + UUML + b"cher\n" + POO + b"\n\n"),
+        ("options after names", ["ls8h", "-d"], POO + b"\n"),
+        ("-- ends the options", ["-e", "--", "-a", "--help"], b"-a-\n--help-\n"),
+        ("a lone - is a name", ["-"], b"-\n"),
+        ("the same mode twice", ["-u", "--to-unicode", "xn--9ca"], "\u00E9\n".encode()),
+    ]
+
+    def test_table(self):
+        for why, arguments, stdout in self.CASES:
+            with self.subTest(why):
+                self.assertEqual(run(*arguments), (0, stdout, b""))
+
+    def test_bad_names_are_numbered_among_names(self):
+        code, out, err = run("-d", "ls8h", "b\u00FCcher", "99999999999", b"\xC3")
+        self.assertEqual(code, 1)
+        self.assertEqual(out, POO + b"\nb" + UUML + b"cher\n99999999999\n\xC3\n")
+        self.assertEqual(err, b"punycode: name 2: bad input\n"
+                              b"punycode: name 3: overflow\n"
+                              b"punycode: name 4, byte 1: not valid UTF-8\n")
+
+
+class TestPipe(unittest.TestCase):
+    def test_mixed_lines_keep_their_endings(self):
+        lines = [
+            # (input line with its ending, output line, stderr line or None)
+            ("b\u00FCcher.de\n".encode(), b"xn--bcher-kva.de\n", None),
+            (b"\n", b"\n", None),
+            (b"\r\n", b"\r\n", None),
+            (POO + b".la.\r\n", b"xn--ls8h.la.\r\n", None),
+            (b"XN--BCHER-KVA.de\n", b"XN--BCHER-KVA.de\n", None),
+            (b"..\n", b"..\n", None),
+            (b"ab\xC3\xA9\xFF.de\n", b"ab\xC3\xA9\xFF.de\n",
+             b"punycode: line 7, byte 5: not valid UTF-8\n"),
+            (b"\xE9t\xE9\r\n", b"\xE9t\xE9\r\n", b"punycode: line 8, byte 1: not valid UTF-8\n"),
+            (b"a\rb\n", b"a\rb\n", None),  # a lone carriage return belongs to the line
+            (b"ok\x00\xC3\xA9\n", b"ok\x00\xC3\xA9\n", b"punycode: line 10, byte 3: zero byte in a name\n"),
+            ("\u00E9".encode(), b"xn--9ca", None),  # no final line feed
+        ]
+        stdin = b"".join(line for line, _, _ in lines)
+        code, out, err = run(stdin=stdin)
+        self.assertEqual(out, b"".join(expected for _, expected, _ in lines))
+        self.assertEqual(err, b"".join(e for _, _, e in lines if e))
+        self.assertEqual(code, 1)
+
+    def test_to_unicode_over_mixed_lines(self):
+        stdin = b"xn--ls8h.la\r\nXN--BCHER-KVA.\n\nxn--example-.xn--\nxn--\xFF\nxn--9ca"
+        code, out, err = run("-u", stdin=stdin)
+        self.assertEqual(out, POO + b".la\r\nB" + UUML + b"CHER.\n\nxn--example-.xn--\nxn--\xFF\n"
+                         + "\u00E9".encode())
+        self.assertEqual(err, b"punycode: line 5, byte 5: not valid UTF-8\n")
+        self.assertEqual(code, 1)
+
+    def test_encode_and_decode_report_the_status_in_words(self):
+        code, out, err = run("-d", stdin=b"bcher-kva\r\n99999999999\n" + UUML + b"\nls8h")
+        self.assertEqual(out, b"b" + UUML + b"cher\r\n99999999999\n" + UUML + b"\n" + POO)
+        self.assertEqual(err, b"punycode: line 2: overflow\npunycode: line 3: bad input\n")
+        self.assertEqual(code, 1)
+        self.assertEqual(run("-e", stdin=b"b" + UUML + b"cher\n\n" + POO), (0, b"bcher-kva\n\nls8h", b""))
+
+    def test_empty_input_gives_empty_output(self):
+        self.assertEqual(run(), (0, b"", b""))
+
+    def test_a_final_carriage_return_stays(self):
+        self.assertEqual(run(stdin=UUML + b"\r"), (0, b"xn--tda\r", b""))
+
+    def test_large_input_crosses_every_buffer_boundary(self):
+        # Lines of many lengths, among them some far longer than any I/O block.
+        pieces, expected = [], []
+        for j in range(120000):
+            ascii_name = b"n%d.example" % j
+            pieces.append(ascii_name + (b"\r\n" if j % 3 == 0 else b"\n"))
+            expected.append(pieces[-1])
+            if j % 1000 == 0:
+                pieces.append(b"b" + UUML + b"cher." + b"x" * j + b"\n")
+                expected.append(b"xn--bcher-kva." + b"x" * j + b"\n")
+        long_label = UUML * 1500000  # 3 MB in one label
+        pieces.append(long_label + b"\n")
+        code, out, err = run(stdin=b"".join(pieces))
+        self.assertEqual((code, err), (0, b""))
+        body, last = out[:-1].rsplit(b"\n", 1)
+        self.assertEqual(body + b"\n", b"".join(expected))
+        self.assertTrue(last.startswith(b"xn--"))
+        # And back: the long label decodes to what went in.
+        self.assertEqual(run("-u", stdin=last), (0, long_label, b""))
+
+    def test_round_trip_through_both_directions(self):
+        names = ["b\u00FCcher.de", "\U0001F4A9.la", "\u4ED6\u4EEC.\u00E9.", "\U0010FFFF",
+                 "\U00010000a\U000E0100", "plain.ascii", ""]
+        stdin = "\n".join(names).encode()
+        code, ascii, _ = run(stdin=stdin)
+        self.assertEqual(code, 0)
+        self.assertEqual(run("-u", stdin=ascii), (0, stdin, b""))
+
+
+class TestStatusesAndUsage(unittest.TestCase):
+    def test_help(self):
+        for option in ("-h", "--help"):
+            with self.subTest(option):
+                code, out, err = run(option)
+                self.assertEqual((code, err), (0, b""))
+                self.assertTrue(out.startswith(USAGE), out)
+                self.assertIn(b"counted from 1", out)
+
+    def test_version(self):
+        for option in ("-V", "--version"):
+            with self.subTest(option):
+                code, out, err = run(option)
+                self.assertEqual((code, err), (0, b""))
+                self.assertRegex(out, rb"^punycode \d+\.\d+\.\d+\n$")
+
+    def test_usage_errors_exit_2_with_one_line(self):
+        cases = [
+            (["-x"], b"unknown option '-x'"),
+            (["--to-ascii=yes"], b"unknown option '--to-ascii=yes'"),
+            (["-ae"], b"unknown option '-ae'"),
+            (["-a", "-u", "name"], b"choose one of -a, -u, -e and -d"),
+            (["--encode", "--decode"], b"choose one of -a, -u, -e and -d"),
+            (["-x\ny"], b"unknown option '-x\\x0Ay'"),
+            (["--help", "-x"], b"unknown option '-x'"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments):
+                code, out, err = run(*arguments, stdin=b"never read\n")
+                self.assertEqual(code, 2)
+                self.assertEqual(out, b"")
+                self.assertEqual(err, b"punycode: " + message + b" (try 'punycode --help')\n")
+
+    def test_exit_status_1_only_for_bad_lines(self):
+        self.assertEqual(run(stdin=b"fine\n")[0], 0)
+        self.assertEqual(run(stdin=b"fine\n\x80\nfine\n")[0], 1)
+        self.assertEqual(run("-u", stdin=b"xn--99999999999\n")[0], 0)  # copied by rule, not an error
+
+    def test_an_output_that_fails_is_reported(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([BINARY, "b\u00FCcher.de"], stdout=full, capture_output=False,
+                                  stderr=subprocess.PIPE, timeout=DEADLINE)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"punycode: cannot write output", done.stderr)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    BINARY = sys.argv.pop(1)
+    unittest.main(verbosity=2)
