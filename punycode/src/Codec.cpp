@@ -69,20 +69,22 @@ inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag
 }
 
 // The b basic code points and their delimiter. Keeping room for the delimiter before each
-// basic unit fails, at some unit, exactly when the capacity is below b + 1.
+// basic unit fails, at some unit, exactly when the capacity is below b + 1; the units
+// that fit before that stay written, as in the in-place loop.
 template <class TUnit, bool Writing>
 TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b, std::uint32_t capacity,
                            char* output, const std::uint8_t* flags, std::uint32_t& out) noexcept {
   out = 0;
   if (b == 0) return pcSuccess;
   if constexpr (Writing) {
-    if (capacity < std::uint64_t{b} + 1) return pcBigOutput;
+    const std::uint32_t fit = std::min(b, capacity > 0 ? capacity - 1 : 0);
     std::uint32_t written = 0;
-    for (std::uint32_t j = 0; written < b; ++j) {
+    for (std::uint32_t j = 0; written < fit; ++j) {
       const std::uint32_t c = input[j];
       if (c >= InitialN) continue;
       output[written++] = flags != nullptr ? EncodeBasic(c, flags[j] != 0) : static_cast<char>(c);
     }
+    if (fit < b) return pcBigOutput;
     output[b] = Delimiter;
   }
   if (b == MaxInt) return pcOverflow;
@@ -424,22 +426,22 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
     }
   }
   if (output != nullptr && b > capacity) return pcBigOutput;
-  for (std::uint32_t j = 0; j < b; ++j) {
-    if (input[j] >= InitialN) return pcBadInput;
-  }
   // Each number takes one char at least, so this bounds the positions.
   const std::uint32_t numbers = inputLength - (b > 0 ? b + 1 : 0);
   const std::uint32_t bound = b + numbers;
+  const bool moving = path == cpChosen && bound <= ShortDecodeLimit;
+  for (std::uint32_t j = 0; j < b; ++j) {
+    // Moving writes as the in-place loop does, so that even a failure leaves the same.
+    if (moving && caseFlags != nullptr) caseFlags[j] = Flagged(input[j]);
+    if (input[j] >= InitialN) return pcBadInput;
+    if (moving && output != nullptr) output[j] = static_cast<TUnit>(input[j]);
+  }
   std::uint32_t out = 0;
   TPunycodeStatus status;
   if (output == nullptr && caseFlags == nullptr) {
     status = DecodeDeltas<TUnit, plNone>(inputLength, input, b, capacity, output, caseFlags,
                                          nullptr, out);
-  } else if (path == cpChosen && bound <= ShortDecodeLimit) {
-    for (std::uint32_t j = 0; j < b; ++j) {
-      if (output != nullptr) output[j] = static_cast<TUnit>(input[j]);
-      if (caseFlags != nullptr) caseFlags[j] = Flagged(input[j]);
-    }
+  } else if (moving) {
     status = DecodeDeltas<TUnit, plMove>(inputLength, input, b, capacity, output, caseFlags,
                                          nullptr, out);
   } else {

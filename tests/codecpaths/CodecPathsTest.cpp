@@ -34,12 +34,19 @@ constexpr std::array<TCodecPath, 2> FastPaths = {cpChosen, cpScratch};
 template <class TUnit>
 constexpr std::uint32_t MaxUnit = sizeof(TUnit) == 2 ? 0xFFFF : 0x10FFFF;
 
+// Every path writes the encoder's events in the same order, so even after a failure the
+// buffer holds the same; the whole buffer is compared.
 struct TEncodeRun {
   TPunycodeStatus status;
   std::uint32_t length;
-  std::string text;  // on success only: contents after a failure are unspecified
+  std::string buffer;
   bool operator==(const TEncodeRun&) const = default;
 };
+
+[[maybe_unused]] void PrintTo(const TEncodeRun& run, std::ostream* os) {
+  *os << "status " << +run.status << ", length " << run.length << ", buffer \""
+      << run.buffer.substr(0, 60) << "\" (" << run.buffer.size() << " chars)";
+}
 
 template <class TUnit>
 TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, bool writing,
@@ -60,17 +67,23 @@ TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, bool writ
   }
   if (status != pcSuccess) {
     EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
-    return {status, length, {}};
   }
-  return {status, length, writing ? std::string(buffer.data(), length) : std::string()};
+  return {status, length, std::string(buffer.data(), capacity)};
 }
 
+// Units and flags on success; the whole buffers too, which only the moving short path
+// keeps equal after a failure (the header leaves them unspecified then).
 struct TDecodeRun {
   TPunycodeStatus status;
   std::uint32_t length;
   std::vector<std::uint32_t> units;
   std::vector<std::uint8_t> flags;
-  bool operator==(const TDecodeRun&) const = default;
+  std::vector<std::uint32_t> rawUnits;
+  std::vector<std::uint8_t> rawFlags;
+  bool operator==(const TDecodeRun& other) const {
+    return status == other.status && length == other.length && units == other.units &&
+           flags == other.flags;
+  }
 };
 
 template <class TUnit>
@@ -99,11 +112,13 @@ TDecodeRun RunDecode(TCodecPath path, const std::string& text, bool writing, std
   if (!withFlags) {
     EXPECT_EQ(flags[0], CanaryFlag) << "flags written without a flag buffer";
   }
+  TDecodeRun run{status, length, {}, {}, {}, {}};
+  run.rawUnits.assign(buffer.begin(), buffer.end());
+  run.rawFlags = flags;
   if (status != pcSuccess) {
     EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
-    return {status, length, {}, {}};
+    return run;
   }
-  TDecodeRun run{status, length, {}, {}};
   if (writing) run.units.assign(buffer.begin(), buffer.begin() + length);
   if (withFlags) {
     run.flags.assign(flags.begin(), flags.begin() + length);
@@ -149,14 +164,29 @@ void CheckEncode(const std::vector<TUnit>& input, std::mt19937_64& rng, TStatusC
   }
 }
 
+::testing::AssertionResult SameDecode(const TDecodeRun& actual, const TDecodeRun& expected,
+                                      TCodecPath path, const std::string& text) {
+  if (!(actual == expected)) {
+    return ::testing::AssertionFailure()
+           << "path " << +path << ": status " << +actual.status << " vs " << +expected.status
+           << ", length " << actual.length << " vs " << expected.length;
+  }
+  const bool moving = path == cpChosen && text.size() <= ShortDecodeLimit;
+  if (moving && (actual.rawUnits != expected.rawUnits || actual.rawFlags != expected.rawFlags)) {
+    return ::testing::AssertionFailure() << "the short path left other buffer contents";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 template <class TUnit>
 void CheckDecode(const std::string& text, std::mt19937_64& rng, TStatusCounts& seen) {
   for (const bool withFlags : {false, true}) {
     const TDecodeRun measured = RunDecode<TUnit>(cpInPlace, text, false, 0, withFlags);
     ++seen[measured.status];
     for (const TCodecPath path : FastPaths) {
-      EXPECT_EQ(RunDecode<TUnit>(path, text, false, 0, withFlags), measured)
-          << "measuring, path " << +path << ", flags " << withFlags;
+      EXPECT_TRUE(
+          SameDecode(RunDecode<TUnit>(path, text, false, 0, withFlags), measured, path, text))
+          << "measuring, flags " << withFlags;
     }
     const auto full = static_cast<std::uint32_t>(measured.status == pcSuccess ? measured.length
                                                                               : text.size() + 2);
@@ -168,8 +198,9 @@ void CheckDecode(const std::string& text, std::mt19937_64& rng, TStatusCounts& s
       const TDecodeRun expected = RunDecode<TUnit>(cpInPlace, text, true, capacity, withFlags);
       ++seen[expected.status];
       for (const TCodecPath path : FastPaths) {
-        EXPECT_EQ(RunDecode<TUnit>(path, text, true, capacity, withFlags), expected)
-            << "path " << +path << ", capacity " << capacity << ", flags " << withFlags;
+        EXPECT_TRUE(SameDecode(RunDecode<TUnit>(path, text, true, capacity, withFlags), expected,
+                               path, text))
+            << "capacity " << capacity << ", flags " << withFlags;
       }
     }
   }
