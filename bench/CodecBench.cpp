@@ -145,7 +145,7 @@ const char* PathName(TCodecPath path) {
 
 // The in-place baseline is quadratic; past these lengths one call takes seconds.
 std::uint32_t InPlaceLimit(bool many, bool encode) {
-  if (many) return 10'000;
+  if (many) return encode ? 10'000 : 100'000;
   return encode ? 1'000'000 : 100'000;
 }
 

@@ -54,7 +54,7 @@ enum TPunycodeStatus : std::uint8_t {
 // Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
 // output are unspecified; nothing is ever written at or past the capacity.
 // Memory: none for inputs of up to 64 units; a longer input takes one block of scratch
-// memory of at most 12 bytes per unit, freed before the call returns, so that the time
+// memory of at most 20 bytes per unit, freed before the call returns, so that the time
 // grows as n log n. Without that memory the call still succeeds, with the same results,
 // in time proportional to the length times the number of distinct values.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "CodecArithmetic.h"
 #include "CodecInPlace.h"
@@ -190,6 +191,34 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   return pcSuccess;
 }
 
+// Sorts keys (value << 32 | position, positions ascending) by value, keeping the order of
+// equal values: two passes of a radix sort over 11-bit digits of the value, which cover
+// every accepted value (at most 0x10FFFF, 21 bits). spare has room for count keys.
+void SortByValue(std::uint64_t* keys, std::uint64_t* spare, std::uint32_t count) noexcept {
+  constexpr std::uint32_t DigitBits = 11;
+  constexpr std::uint32_t Buckets = 1u << DigitBits;
+  static_assert(2 * DigitBits >= 21);
+  std::uint32_t low[Buckets] = {};
+  std::uint32_t high[Buckets] = {};
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const auto value = static_cast<std::uint32_t>(keys[k] >> 32);
+    ++low[value & (Buckets - 1)];
+    ++high[value >> DigitBits & (Buckets - 1)];
+  }
+  std::uint32_t lowStart = 0;
+  std::uint32_t highStart = 0;
+  for (std::uint32_t d = 0; d < Buckets; ++d) {
+    lowStart += std::exchange(low[d], lowStart);
+    highStart += std::exchange(high[d], highStart);
+  }
+  for (std::uint32_t k = 0; k < count; ++k) {
+    spare[low[keys[k] >> 32 & (Buckets - 1)]++] = keys[k];
+  }
+  for (std::uint32_t k = 0; k < count; ++k) {
+    keys[high[spare[k] >> (32 + DigitBits) & (Buckets - 1)]++] = spare[k];
+  }
+}
+
 // Any length: (value, position) sorted once, and a Fenwick tree over the positions counts
 // the handled units before each occurrence, so the whole label costs O(n log n).
 template <class TUnit, bool Writing>
@@ -216,13 +245,15 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
     return pcSuccess;
   }
 
-  // One block: count sort keys, then the Fenwick tree's inputLength + 1 counters.
+  // One block: count sort keys and as many spare ones for the radix sort, then the
+  // Fenwick tree's inputLength + 1 counters.
   const std::size_t treeWords = (std::size_t{inputLength} + 2) / 2;
-  const std::unique_ptr<std::uint64_t[]> scratch(new (std::nothrow)
-                                                     std::uint64_t[count + treeWords]);
+  const std::unique_ptr<std::uint64_t[]> scratch(
+      new (std::nothrow) std::uint64_t[2 * std::size_t{count} + treeWords]);
   if (!scratch) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
   std::uint64_t* keys = scratch.get();
-  auto* tree = reinterpret_cast<std::uint32_t*>(keys + count);
+  std::uint64_t* spare = keys + count;
+  auto* tree = reinterpret_cast<std::uint32_t*>(spare + count);
   const std::uint64_t size = inputLength;
 
   tree[0] = 0;
@@ -235,7 +266,13 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
     const std::uint64_t parent = x + (x & (0 - x));
     if (parent <= size) tree[parent] += tree[x];
   }
-  std::sort(keys, keys + count);
+  // Below a few thousand keys the radix sort's tables cost more than they save.
+  constexpr std::uint32_t RadixFrom = 2048;
+  if (count >= RadixFrom) {
+    SortByValue(keys, spare, count);
+  } else {
+    std::sort(keys, keys + count);
+  }
 
   if (const TPunycodeStatus status =
           WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
