@@ -1,8 +1,9 @@
 // The label encoder and decoder of RFC 3492 sections 6.2 and 6.3, in the paths that keep
 // them fast: short labels on the stack, long labels in O(n log n) with one block of scratch
 // memory. Each path makes the tests of the straightforward loops of CodecInPlace.h in the
-// same order, so every status, length and unit comes out the same; only buffer contents
-// after a failure may differ.
+// same order, so every status, length and unit comes out the same. After a failure the
+// encoder's paths and the short decoder leave the same buffer contents too; the long
+// decoder writes nothing before it has succeeded.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -28,8 +29,8 @@ constexpr bool Fits32(std::uint64_t value) noexcept {
   return value <= MaxInt;
 }
 
-// The threshold of Primitives.h without branches: the digit loops are short and their
-// data-dependent jumps are what costs on short labels.
+// The threshold of Primitives.h, clamped without jumps: the digit loops' own exits are
+// hard enough to predict.
 constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexcept {
   const auto t = static_cast<std::int32_t>(k) - static_cast<std::int32_t>(bias);
   return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
@@ -401,8 +402,8 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
         output[i] = static_cast<TUnit>(n);
       }
     } else if constexpr (Placing == plRecord) {
-      records[2 * (out - b)] = i;
-      records[2 * (out - b) + 1] = n | std::uint32_t{flag} << 31;
+      records[2 * std::size_t{out - b}] = i;
+      records[2 * std::size_t{out - b} + 1] = n | std::uint32_t{flag} << 31;
     }
     ++i;
     ++out;
@@ -424,7 +425,7 @@ void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* in
   std::fill(taken, taken + (size + 63) / 64, std::uint64_t{0});
   const std::uint64_t top = std::bit_floor(size);
   for (std::uint32_t r = total - b; r-- > 0;) {
-    std::uint32_t rank = records[2 * r];
+    std::uint32_t rank = records[2 * std::size_t{r}];
     std::uint64_t slot = 0;
     for (std::uint64_t step = top; step > 0; step >>= 1) {
       if (slot + step <= size && tree[slot + step] <= rank) {
@@ -435,7 +436,7 @@ void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* in
     for (std::uint64_t x = slot + 1; x <= size; x += x & (0 - x))
       --tree[x];
     taken[slot / 64] |= std::uint64_t{1} << (slot % 64);
-    const std::uint32_t value = records[2 * r + 1];
+    const std::uint32_t value = records[2 * std::size_t{r} + 1];
     if (output != nullptr) output[slot] = static_cast<TUnit>(value & 0x7FFFFFFF);
     if (caseFlags != nullptr) caseFlags[slot] = static_cast<std::uint8_t>(value >> 31);
   }
