@@ -104,6 +104,26 @@ void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labe
   Count(state, labels.size(), UnitBytes(labels));
 }
 
+// One call with the text's length as capacity, which always suffices, as the domain layer
+// decodes.
+void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
+  std::u16string buffer;
+  for (const auto& text : texts)
+    buffer.resize(std::max(buffer.size(), text.size()));
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      auto length = static_cast<std::uint32_t>(text.size());
+      if (Decode(path, text, length, buffer.data()) != pcSuccess) {
+        state.SkipWithError("decoding failed");
+        return;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  Count(state, texts.size(), TextBytes(texts));
+}
+
 void DecodePairs(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
   std::u16string buffer;
   for (const auto& text : texts)
@@ -184,10 +204,14 @@ void RegisterAll() {
       benchmark::RegisterBenchmark(
           ("LabelDecode/" + suffix).c_str(),
           [&corpusTexts, path](benchmark::State& state) { DecodePairs(state, corpusTexts, path); });
-      if (k == 0) {
+      if (k <= 1) {  // the two corpora that the peer figures describe
         benchmark::RegisterBenchmark(
             ("LabelEncodeOnce/" + suffix).c_str(),
             [&labels, path](benchmark::State& state) { EncodeOnce(state, labels, path); });
+        benchmark::RegisterBenchmark(("LabelDecodeOnce/" + suffix).c_str(),
+                                     [&corpusTexts, path](benchmark::State& state) {
+                                       DecodeOnce(state, corpusTexts, path);
+                                     });
       }
     }
   }
@@ -200,6 +224,22 @@ void RegisterAll() {
                                [](benchmark::State& state) { NamesToAscii(state, names); });
   benchmark::RegisterBenchmark("DomainToUnicode/names",
                                [](benchmark::State& state) { NamesToUnicode(state, asciiNames); });
+  // Names of ASCII labels only, against a plain conversion of the same names.
+  static const std::vector<std::u16string> basicNames = PunyCodeBench::AsciiNameCorpus();
+  static std::vector<std::string> basicNarrow;
+  for (const auto& name : basicNames)
+    basicNarrow.push_back(Utf16ToUtf8(name));
+  benchmark::RegisterBenchmark("DomainToAscii/ascii-names",
+                               [](benchmark::State& state) { NamesToAscii(state, basicNames); });
+  benchmark::RegisterBenchmark("DomainToUnicode/ascii-names",
+                               [](benchmark::State& state) { NamesToUnicode(state, basicNarrow); });
+  benchmark::RegisterBenchmark("Utf16ToUtf8/ascii-names", [](benchmark::State& state) {
+    for (auto _ : state) {
+      for (const auto& name : basicNames)
+        benchmark::DoNotOptimize(Utf16ToUtf8(name));
+    }
+    Count(state, basicNames.size(), UnitBytes(basicNames));
+  });
 
   // One label of 10^3 to 10^6 units per call, made when its first benchmark runs, so that
   // a filtered run does not pay for the long ones.

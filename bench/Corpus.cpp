@@ -147,6 +147,25 @@ std::vector<std::u16string> NameCorpus() {
   return names;
 }
 
+std::vector<std::u16string> AsciiNameCorpus() {
+  static const std::vector<std::u16string> topLevel = {u"com", u"org", u"net", u"de", u"jp"};
+  TDraw draw(0xA5C11);
+  std::vector<std::u16string> names;
+  for (std::uint32_t k = 0; k < 2000; ++k) {
+    std::u16string name;
+    const std::uint32_t count = draw.Between(1, 3);
+    for (std::uint32_t j = 0; j < count; ++j) {
+      const std::uint32_t length = draw.Between(2, 14);
+      for (std::uint32_t c = 0; c < length; ++c)
+        name += AsciiLetterOrDigit(draw);
+      name += u'.';
+    }
+    name += topLevel[draw.Below(static_cast<std::uint32_t>(topLevel.size()))];
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::u16string ScalingLabel(bool many, std::uint32_t length) {
   TDraw draw(many ? 0x3A47 : 0xF3E);
   std::u16string label;

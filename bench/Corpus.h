@@ -22,6 +22,9 @@ struct TCorpus {
 // them) and a top-level label, ASCII or not.
 [[nodiscard]] std::vector<std::u16string> NameCorpus();
 
+// Names of 2 to 4 ASCII labels, as most names are.
+[[nodiscard]] std::vector<std::u16string> AsciiNameCorpus();
+
 // One label of length units: "many" cycles through every non-ASCII 16-bit value in a
 // shuffled order, "few" draws from four Cyrillic letters and two ASCII ones.
 [[nodiscard]] std::u16string ScalingLabel(bool many, std::uint32_t length);

@@ -211,6 +211,12 @@ template <class TForm>
 void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source) {
   using TView = std::basic_string_view<typename TForm::TChar>;
   source = UpToZero(source);
+  // A name without a non-basic element has no label to encode: copied whole, it costs a copy.
+  if (!HoldsNonBasic(source)) {
+    if (result.empty()) result.reserve(source.size());
+    TForm::CopyToAscii(result, source);
+    return;
+  }
   // Only a fresh result: reserving on every append would defeat the string's growth policy.
   if (result.empty()) result.reserve(ReserveFor(source.size(), 3));
   TScratch<typename TForm::TUnit> scratch;
@@ -223,6 +229,13 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
 template <class TForm, class TResult>
 void AppendToUnicode(TResult& result, std::string_view source) {
   source = UpToZero(source);
+  // Without "--" no label carries the prefix; copied whole, the name widens as its labels
+  // would one by one, since a full stop never belongs to a multi-byte sequence.
+  if (source.find("--") == source.npos) {
+    if (result.empty()) result.reserve(source.size());  // widening never adds elements
+    TForm::CopyToUnicode(result, source);
+    return;
+  }
   // A decoded label has fewer code points than its text has chars; in UTF-8 each may take
   // up to four bytes.
   if (result.empty()) {

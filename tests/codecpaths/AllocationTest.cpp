@@ -1,6 +1,7 @@
 // The allocations of the domain layer and of the codec's long paths, counted through
 // replaced global allocation functions, and the codec's answer when its scratch memory
 // is refused: the in-place path, with the same results.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,11 @@ std::atomic<bool> RefuseNothrow{false};  // the codec asks for scratch memory th
 void* Allocate(std::size_t size) noexcept {
   ++Allocations;
   return std::malloc(size > 0 ? size : 1);
+}
+
+// Out of line, so that the compiler does not pair this free with a new it can see.
+[[gnu::noinline]] void Release(void* p) noexcept {
+  std::free(p);
 }
 
 void* AllocateNothrow(std::size_t size) noexcept {
@@ -49,22 +55,22 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return AllocateNothrow(size);
 }
 void operator delete(void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  Release(p);
 }
 
 namespace {
@@ -112,6 +118,43 @@ TEST(Allocation, DomainLayerAllocatesOnlyItsResult) {
     EXPECT_LE(AllocationsOf([&] { utf8Back = DomainToUnicodeUtf8(ascii); }), 1) << ascii;
     EXPECT_EQ(utf8Back, utf8);
   }
+}
+
+// Names without a label to convert are copied whole; that must equal copying them label
+// by label, ill-formed UTF-8 at a label's end included.
+TEST(Allocation, NamesWithoutConvertibleLabelsAreCopiedAsLabelByLabel) {
+  const std::vector<std::string> names = {"www.example.com",
+                                          "a.b-c.d",
+                                          "",
+                                          ".",
+                                          "..",
+                                          "\xC3.\xE2\x82.x",
+                                          "\xF0\x9F.\x80\x80",
+                                          "caf\xC3\xA9.fr",
+                                          "xn-.x-n",
+                                          "-x.x-",
+                                          "ab\xED\xA0\x80.c"};
+  for (const std::string& name : names) {
+    std::u16string expected;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t stop = name.find('.', start);
+      expected += Utf8ToUtf16(name.substr(start, stop - start));
+      if (stop == std::string::npos) break;
+      expected += u'.';
+      start = stop + 1;
+    }
+    EXPECT_EQ(DomainToUnicode(name), expected) << name;
+    EXPECT_EQ(DomainToUnicodeUtf8(name), name) << name;
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+      EXPECT_EQ(DomainToAscii(std::u16string(name.begin(), name.end())), name) << name;
+      EXPECT_EQ(DomainToAsciiUtf8(name), name) << name;
+    }
+  }
+  EXPECT_LE(AllocationsOf([] { (void)DomainToAscii(u"www.example.com.and.some.more"); }), 1);
+  EXPECT_LE(AllocationsOf([] { (void)DomainToUnicode("www.example.com.and.some.more"); }), 1);
 }
 
 struct TRun {
