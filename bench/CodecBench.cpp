@@ -34,10 +34,14 @@ TPunycodeStatus Decode(TCodecPath path, const std::string& text, std::uint32_t& 
                           : PunycodeDecodeVia(path, size, text.data(), length, output);
 }
 
-// Labels (or names) and input bytes per second; the report turns the first into ns per label.
+// Labels (or names) and input bytes per second, and the time per label (or name).
 void Count(benchmark::State& state, std::size_t items, std::size_t bytes) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * items));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  // The time per label or name: an inverted rate, printed in ns, stored in seconds.
+  state.counters["time/item"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 std::size_t UnitBytes(const std::vector<std::u16string>& labels) {
