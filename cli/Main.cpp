@@ -205,7 +205,8 @@ bool ConvertStream(TConverter& converter, TOutput& output) {
     out += ending;
     output.LineDone();
   };
-  for (;;) {
+  // Once output fails there is no point in reading on.
+  while (!output.Failed()) {
     const char* data = buffer.data();
     const void* found = std::memchr(data + begin, '\n', end - begin);
     if (found != nullptr) {

@@ -135,14 +135,18 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
 
-// The same two domain conversions with the Unicode side in UTF-8, on the code-point
+// DomainToAscii for names in UTF-8 (read up to the first zero char), on the code-point
 // codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
-// write it, where the 16-bit routines would encode the two surrogate units instead.
-// Splitting (U+002E only, up to the first zero char), the prefix and the decoding rule
-// (values up to 0x10FFFF, no surrogates, the label must encode back to itself) are those
-// of DomainToAscii and DomainToUnicode. A label that is not valid UTF-8, or that cannot
-// be converted, is copied byte for byte, in both directions. Never fails.
+// write it, where DomainToAscii would encode the two surrogate units. Splitting (U+002E
+// only) and the prefix are the same; a label that is not valid UTF-8, or whose encoding
+// would overflow, is copied byte for byte. Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::string DomainToAsciiUtf8(std::string_view source);
+
+// DomainToUnicode with the result in UTF-8, on the code-point codec: a label is decoded
+// only when it starts with "xn--" in any letter case, its remainder is valid Punycode of
+// Unicode scalar values (none above 0x10FFFF, no surrogates), and encoding the result
+// again gives the label back (ASCII letters compared without regard to case). Every other
+// label is copied byte for byte, without U+FFFD replacement. Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::string DomainToUnicodeUtf8(std::string_view source);
 
 // As the two above, appending the converted name to result instead of returning it, so

@@ -172,12 +172,14 @@ class TestStatusesAndUsage(unittest.TestCase):
         self.assertEqual(run(stdin=b"fine\n\x80\nfine\n")[0], 1)
         self.assertEqual(run("-u", stdin=b"xn--99999999999\n")[0], 0)  # copied by rule, not an error
 
-    def test_an_output_that_fails_is_reported(self):
-        with open("/dev/full", "wb") as full:
-            done = subprocess.run([BINARY, "b\u00FCcher.de"], stdout=full, capture_output=False,
-                                  stderr=subprocess.PIPE, timeout=DEADLINE)
-        self.assertEqual(done.returncode, 1)
-        self.assertIn(b"punycode: cannot write output", done.stderr)
+    def test_an_output_that_fails_is_reported_once(self):
+        for arguments, stdin in (["b\u00FCcher.de"], b""), ([], b"b\xC3\xBCcher.de\n" * 500000):
+            with self.subTest(arguments), open("/dev/full", "wb") as full:
+                done = subprocess.run([BINARY, *arguments], input=stdin, stdout=full,
+                                      stderr=subprocess.PIPE, timeout=DEADLINE)
+            self.assertEqual(done.returncode, 1)
+            self.assertEqual(done.stderr,
+                             b"punycode: cannot write output: No space left on device\n")
 
 
 if __name__ == "__main__":

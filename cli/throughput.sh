@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Pipes a large generated file of names through the punycode command, both directions,
+# and compares its rate with the library's own rate on the same lines in memory.
+#   cli/throughput.sh [BUILD-DIR] [NAMES]     (defaults: build/default, 1000000)
+set -euo pipefail
+build=${1:-build/default}
+count=${2:-1000000}
+command=$build/cli/punycode
+library=$build/cli/throughput/PunyCodeThroughput
+for program in "$command" "$library"; do
+  [ -x "$program" ] || { echo "throughput.sh: $program is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$library" generate "$count" >"$work/names.txt"
+"$command" <"$work/names.txt" >"$work/ascii.txt"
+
+# The fastest of three runs, in MB of input a second.
+command_rate() {
+  local option=$1 input=$2 best=0 start end rate
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    "$command" "$option" <"$input" >/dev/null
+    end=$(date +%s%N)
+    rate=$(awk -v bytes="$(stat -c %s "$input")" -v ns=$((end - start)) \
+      'BEGIN { printf "%.1f", bytes / (ns / 1e9) / 1e6 }')
+    best=$(awk -v a="$best" -v b="$rate" 'BEGIN { print (b > a) ? b : a }')
+  done
+  echo "$best"
+}
+
+echo "$count names, $(stat -c %s "$work/names.txt") bytes UTF-8, $(stat -c %s "$work/ascii.txt") bytes ASCII"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+printf '%-12s %12s %12s %8s\n' direction "command MB/s" "library MB/s" ratio
+for direction in -a:names.txt -u:ascii.txt; do
+  option=${direction%%:*}
+  input=$work/${direction#*:}
+  ours=$(command_rate "$option" "$input")
+  theirs=$("$library" measure "$option" "$input" 2>/dev/null)
+  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
+  printf '%-12s %12s %12s %8s\n' "$option" "$ours" "$theirs" "$ratio"
+  awk -v r="$ratio" 'BEGIN { exit !(r < 0.5) }' &&
+    echo "throughput.sh: note: the command runs at under half the library's rate ($option)" >&2
+done
+exit 0
