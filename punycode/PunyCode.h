@@ -2,7 +2,8 @@
 // domain names between their Unicode form and their ASCII-compatible ("xn--") form.
 //
 // Every routine here is reentrant: none keeps state between calls or touches
-// anything but its arguments, so all may be called from any thread at any time.
+// anything but its arguments and memory of its own that it frees before it returns, so
+// all may be called from any thread at any time.
 #ifndef PUNYCODE_PUNYCODE_H
 #define PUNYCODE_PUNYCODE_H
 
