@@ -2,7 +2,8 @@
 // domain names between their Unicode form and their ASCII-compatible ("xn--") form.
 //
 // Every routine here is reentrant: none keeps state between calls or touches
-// anything but its arguments, so all may be called from any thread at any time.
+// anything but its arguments and memory of its own that it frees before it returns, so
+// all may be called from any thread at any time.
 #ifndef PUNYCODE_PUNYCODE_H
 #define PUNYCODE_PUNYCODE_H
 
@@ -53,6 +54,10 @@ enum TPunycodeStatus : std::uint8_t {
 // digit of each delta, as RFC 3492 section 3.5 annotates mixed case.
 // Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
 // output are unspecified; nothing is ever written at or past the capacity.
+// Memory: none for inputs of up to 64 units; a longer input takes one block of scratch
+// memory of at most 20 bytes per unit, freed before the call returns, so that the time
+// grows as n log n. Without that memory the call still succeeds, with the same results,
+// in time proportional to the length times the number of distinct values.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -67,6 +72,10 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // 32 bits or a decoded value exceeds 0xFFFF (it is never truncated), pcBigOutput when
 // output is too small. On failure the buffers' contents are unspecified; nothing is ever
 // written at or past the capacity.
+// Memory: none in measuring mode without caseFlags, nor for texts of up to 256 chars;
+// otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
+// the call returns, so that the time grows as n log n. Without that memory the call still
+// succeeds, with the same results, in time proportional to the square of the length.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
                char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;
@@ -76,7 +85,8 @@ PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outp
 // browsers count it. Only Unicode scalar values are accepted: the encoder returns
 // pcBadInput, before it writes anything, for an input value above 0x10FFFF or in the
 // surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
-// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above.
+// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above, scratch
+// memory included.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char32_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;

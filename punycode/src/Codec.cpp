@@ -1,7 +1,20 @@
-// The label encoder and decoder of RFC 3492 sections 6.2 and 6.3, as one template over
-// the code-unit type, so that the 16-bit and the code-point entry points are one algorithm.
+// The label encoder and decoder of RFC 3492 sections 6.2 and 6.3, in the paths that keep
+// them fast: short labels on the stack, long labels in O(n log n) with one block of scratch
+// memory. Each path makes the tests of the straightforward loops of CodecInPlace.h in the
+// same order, so every status, length and unit comes out the same. After a failure the
+// encoder's paths and the short decoder leave the same buffer contents too; the long
+// decoder writes nothing before it has succeeded.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
+#include "CodecArithmetic.h"
+#include "CodecInPlace.h"
+#include "CodecPaths.h"
 #include "Primitives.h"
 #include "PunyCode.h"
 
@@ -10,118 +23,439 @@ namespace {
 
 using namespace Detail;
 
-// What a code-unit type can hold and what it refuses.
-template <class TUnit>
-struct TUnitRules;
-
-template <>
-struct TUnitRules<char16_t> {
-  // A decoded value above this is refused rather than truncated to its low 16 bits,
-  // which would forge ASCII, full stops and zero units inside a label.
-  static constexpr std::uint32_t MaxValue = 0xFFFF;
-  static constexpr bool IsScalarValueOnly = false;
-};
-
-template <>
-struct TUnitRules<char32_t> {
-  static constexpr std::uint32_t MaxValue = 0x10FFFF;
-  static constexpr bool IsScalarValueOnly = true;
-};
-
-constexpr bool IsSurrogate(std::uint32_t value) noexcept {
-  return value - 0xD800u < 0x800u;
+// The counters stay 32-bit as section 6.4 assumes; a 64-bit sum or product is compared with
+// MaxInt instead of dividing first, which is the same test as MulAddFits.
+constexpr bool Fits32(std::uint64_t value) noexcept {
+  return value <= MaxInt;
 }
 
-// Writing and measuring run this same code: every store is guarded by output != nullptr,
-// so the measured length is the written length by construction.
-template <class TUnit>
-TPunycodeStatus Encode(std::uint32_t inputLength, const TUnit* input, std::uint32_t& outputLength,
-                       char* output, const std::uint8_t* caseFlags) noexcept {
-  if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
-    for (std::uint32_t j = 0; j < inputLength; ++j) {
-      const std::uint32_t c = input[j];
-      if (c > TUnitRules<TUnit>::MaxValue || IsSurrogate(c)) return pcBadInput;
-    }
-  }
-  const std::uint32_t capacity = outputLength;
-  // The flags only matter for what is written; measuring mode does not read them.
-  const std::uint8_t* flags = output != nullptr ? caseFlags : nullptr;
-  std::uint32_t out = 0;
+// The threshold of Primitives.h, clamped without jumps: the digit loops' own exits are
+// hard enough to predict.
+constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexcept {
+  const auto t = static_cast<std::int32_t>(k) - static_cast<std::int32_t>(bias);
+  return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
+}
 
-  // Section 6.3: the basic code points first, in their order.
+// The number of set bits. Without the POPCNT instruction, std::popcount calls a library
+// routine; this is the same bit count inline.
+constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {
+#if defined(__POPCNT__)
+  return static_cast<std::uint32_t>(std::popcount(x));
+#else
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::uint32_t>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
+// Writes delta as a variable-length integer, least significant digit first (section 6.3),
+// testing the capacity before every digit and the length counter as the in-place loop does.
+template <bool Writing>
+inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag,
+                                  std::uint32_t& out, std::uint32_t capacity,
+                                  char* output) noexcept {
+  for (std::uint32_t k = Base;; k += Base) {
+    if (Writing && out >= capacity) return pcBigOutput;
+    if (out == MaxInt) return pcOverflow;
+    const std::uint32_t t = ThresholdFast(k, bias);
+    if (q < t) break;
+    const std::uint32_t next = DivideSmall(q - t, Base - t);
+    if constexpr (Writing) output[out] = EncodeDigit(t + (q - t - next * (Base - t)), false);
+    ++out;
+    q = next;
+  }
+  if constexpr (Writing) output[out] = EncodeDigit(q, flag);
+  ++out;
+  return pcSuccess;
+}
+
+// The b basic code points and their delimiter. Keeping room for the delimiter before each
+// basic unit fails, at some unit, exactly when the capacity is below b + 1; the units
+// that fit before that stay written, as in the in-place loop.
+template <class TUnit, bool Writing>
+TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b, std::uint32_t capacity,
+                           char* output, const std::uint8_t* flags, std::uint32_t& out) noexcept {
+  out = 0;
+  if (b == 0) return pcSuccess;
+  if constexpr (Writing) {
+    const std::uint32_t fit = std::min(b, capacity > 0 ? capacity - 1 : 0);
+    std::uint32_t written = 0;
+    for (std::uint32_t j = 0; written < fit; ++j) {
+      const std::uint32_t c = input[j];
+      if (c >= InitialN) continue;
+      output[written++] = flags != nullptr ? EncodeBasic(c, flags[j] != 0) : static_cast<char>(c);
+    }
+    if (fit < b) return pcBigOutput;
+    output[b] = Delimiter;
+  }
+  if (b == MaxInt) return pcOverflow;
+  out = b + 1;
+  return pcSuccess;
+}
+
+template <class TUnit>
+constexpr bool IsRefused(std::uint32_t c) noexcept {
+  if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
+    return c > TUnitRules<TUnit>::MaxValue || IsSurrogate(c);
+  } else {
+    return false;
+  }
+}
+
+// Up to 64 units. The handled units between two occurrences are counted with a popcount
+// over a 64-bit mask of positions. The distinct non-basic values come in ascending order
+// from a branch-free minimum search when there are few non-basic units, and from keys
+// sorted once when there are more.
+template <class TUnit, bool Writing>
+TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
+                            std::uint32_t& outputLength, char* output,
+                            const std::uint8_t* flags) noexcept {
+  constexpr std::uint32_t PositionBits = 6;
+  constexpr std::uint32_t ScanLimit = 8;  // above this, the minimum search loses to a sort
+  static_assert(ShortEncodeLimit <= 1u << PositionBits);
+  // The non-basic units in order: value << 6 | position, which fits 32 bits for every
+  // accepted value (at most 0x10FFFF).
+  std::uint32_t keys[ShortEncodeLimit];
+  std::uint32_t count = 0;
+  std::uint64_t handled = 0;  // the positions of the units below n
   for (std::uint32_t j = 0; j < inputLength; ++j) {
     const std::uint32_t c = input[j];
-    if (c >= InitialN) continue;
-    if (output != nullptr) {
-      // Keep room for the delimiter that must follow the last basic code point.
-      if (capacity - out < 2) return pcBigOutput;
-      output[out] = flags != nullptr ? EncodeBasic(c, flags[j] != 0) : static_cast<char>(c);
-    }
-    ++out;
+    if (IsRefused<TUnit>(c)) return pcBadInput;
+    const bool basic = c < InitialN;
+    handled |= std::uint64_t{basic} << j;
+    keys[count] = c << PositionBits | j;  // count <= j < 64
+    count += !basic;
   }
-  const std::uint32_t b = out;
-  std::uint32_t h = out;
-  if (b > 0) {
-    if (out == MaxInt) return pcOverflow;
-    // The basic loop left at least one char of room for it.
-    if (output != nullptr) output[out] = Delimiter;
-    ++out;
+  if (count > ScanLimit) std::sort(keys, keys + count);
+  const std::uint32_t capacity = outputLength;
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t out;
+  if (const TPunycodeStatus status =
+          WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
   }
-
   std::uint32_t n = InitialN;
   std::uint32_t delta = 0;
   std::uint32_t bias = InitialBias;
-  while (h < inputLength) {
-    std::uint32_t m = MaxInt;
-    for (std::uint32_t j = 0; j < inputLength; ++j) {
-      const std::uint32_t c = input[j];
-      if (c >= n && c < m) m = c;
+  std::uint32_t h = b;
+  for (std::uint32_t g = 0; h < inputLength;) {
+    // m and the positions where it occurs.
+    std::uint32_t m;
+    std::uint64_t same = 0;
+    if (count <= ScanLimit) {
+      // Handled keys are set to all ones, above every accepted value.
+      std::uint32_t least = ~0u;
+      for (std::uint32_t e = 0; e < count; ++e)
+        least = std::min(least, keys[e]);
+      m = least >> PositionBits;
+      for (std::uint32_t e = 0; e < count; ++e) {
+        const bool equal = keys[e] >> PositionBits == m;
+        same |= std::uint64_t{equal} << (keys[e] & 63);
+        keys[e] = equal ? ~0u : keys[e];
+      }
+    } else {
+      m = keys[g] >> PositionBits;
+      for (; g < count && keys[g] >> PositionBits == m; ++g) {
+        same |= std::uint64_t{1} << (keys[g] & 63);
+      }
     }
-    if (!MulAddFits(delta, m - n, h + 1)) return pcOverflow;
-    delta += (m - n) * (h + 1);
-    n = m;
-    for (std::uint32_t j = 0; j < inputLength; ++j) {
-      const std::uint32_t c = input[j];
-      if (c < n) {
-        if (++delta == 0) return pcOverflow;
-        continue;
+    std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
+    if (!Fits32(sum)) return pcOverflow;
+    delta = static_cast<std::uint32_t>(sum);
+    const std::uint64_t below = handled;
+    const std::uint32_t handledBefore = h;
+    std::uint32_t seen = 0;  // handled units before the previous occurrence of m
+    for (std::uint64_t rest = same; rest != 0; rest &= rest - 1) {
+      const auto p = static_cast<std::uint32_t>(std::countr_zero(rest));
+      const auto before = CountBits(below & ((std::uint64_t{1} << p) - 1));
+      sum = std::uint64_t{delta} + (before - seen);
+      if (!Fits32(sum)) return pcOverflow;
+      delta = static_cast<std::uint32_t>(sum);
+      if (const TPunycodeStatus status = WriteDelta<Writing>(
+              delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
+          status != pcSuccess) {
+        return status;
       }
-      if (c != n) continue;
-      // Write delta as a variable-length integer, least significant digit first.
-      std::uint32_t q = delta;
-      for (std::uint32_t k = Base;; k += Base) {
-        // The capacity test comes before every digit, the last one included.
-        if (output != nullptr && out >= capacity) return pcBigOutput;
-        // Only a huge input measured without a buffer can get here: the length is a
-        // counter like any other.
-        if (out == MaxInt) return pcOverflow;
-        const std::uint32_t t = Threshold(k, bias);
-        if (q < t) break;
-        if (output != nullptr) output[out] = EncodeDigit(t + (q - t) % (Base - t), false);
-        ++out;
-        q = (q - t) / (Base - t);
-      }
-      if (output != nullptr) output[out] = EncodeDigit(q, flags != nullptr && flags[j] != 0);
-      ++out;
-      bias = Adapt(delta, h + 1, h == b);
+      bias = AdaptFast(delta, h + 1, h == b);
       delta = 0;
       ++h;
+      seen = before;
     }
-    ++delta;
-    ++n;
+    handled |= same;
+    // The handled units after the last occurrence, and the step of n past m.
+    delta = handledBefore - seen + 1;
+    n = m + 1;
+  }
+  outputLength = out;
+  return pcSuccess;
+}
+
+// Sorts keys (value << 32 | position, positions ascending) by value, keeping the order of
+// equal values: two passes of a radix sort over 11-bit digits of the value, which cover
+// every accepted value (at most 0x10FFFF, 21 bits). spare has room for count keys.
+void SortByValue(std::uint64_t* keys, std::uint64_t* spare, std::uint32_t count) noexcept {
+  constexpr std::uint32_t DigitBits = 11;
+  constexpr std::uint32_t Buckets = 1u << DigitBits;
+  static_assert(2 * DigitBits >= 21);
+  std::uint32_t low[Buckets] = {};
+  std::uint32_t high[Buckets] = {};
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const auto value = static_cast<std::uint32_t>(keys[k] >> 32);
+    ++low[value & (Buckets - 1)];
+    ++high[value >> DigitBits & (Buckets - 1)];
+  }
+  std::uint32_t lowStart = 0;
+  std::uint32_t highStart = 0;
+  for (std::uint32_t d = 0; d < Buckets; ++d) {
+    lowStart += std::exchange(low[d], lowStart);
+    highStart += std::exchange(high[d], highStart);
+  }
+  for (std::uint32_t k = 0; k < count; ++k) {
+    spare[low[keys[k] >> 32 & (Buckets - 1)]++] = keys[k];
+  }
+  for (std::uint32_t k = 0; k < count; ++k) {
+    keys[high[spare[k] >> (32 + DigitBits) & (Buckets - 1)]++] = spare[k];
+  }
+}
+
+// Any length: (value, position) sorted once, and a Fenwick tree over the positions counts
+// the handled units before each occurrence, so the whole label costs O(n log n).
+template <class TUnit, bool Writing>
+TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
+                              std::uint32_t& outputLength, char* output,
+                              const std::uint8_t* caseFlags) noexcept {
+  const std::uint8_t* flags = Writing ? caseFlags : nullptr;
+  std::uint32_t count = 0;
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return pcBadInput;
+    count += c >= InitialN;
+  }
+  const std::uint32_t capacity = outputLength;
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t out;
+  if (count == 0) {
+    if (const TPunycodeStatus status =
+            WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
+        status != pcSuccess) {
+      return status;
+    }
+    outputLength = out;
+    return pcSuccess;
+  }
+
+  // One block: count sort keys and as many spare ones for the radix sort, then the
+  // Fenwick tree's inputLength + 1 counters.
+  const std::size_t treeWords = (std::size_t{inputLength} + 2) / 2;
+  const std::unique_ptr<std::uint64_t[]> scratch(
+      new (std::nothrow) std::uint64_t[2 * std::size_t{count} + treeWords]);
+  if (!scratch) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+  std::uint64_t* keys = scratch.get();
+  std::uint64_t* spare = keys + count;
+  auto* tree = reinterpret_cast<std::uint32_t*>(spare + count);
+  const std::uint64_t size = inputLength;
+
+  tree[0] = 0;
+  for (std::uint32_t j = 0, k = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    tree[j + 1] = c < InitialN;
+    if (c >= InitialN) keys[k++] = std::uint64_t{c} << 32 | j;
+  }
+  for (std::uint64_t x = 1; x <= size; ++x) {
+    const std::uint64_t parent = x + (x & (0 - x));
+    if (parent <= size) tree[parent] += tree[x];
+  }
+  // Below a few thousand keys the radix sort's tables cost more than they save.
+  constexpr std::uint32_t RadixFrom = 2048;
+  if (count >= RadixFrom) {
+    SortByValue(keys, spare, count);
+  } else {
+    std::sort(keys, keys + count);
+  }
+
+  if (const TPunycodeStatus status =
+          WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
+  }
+  std::uint32_t n = InitialN;
+  std::uint32_t delta = 0;
+  std::uint32_t bias = InitialBias;
+  std::uint32_t h = b;
+  for (std::uint32_t g = 0; g < count;) {
+    const auto m = static_cast<std::uint32_t>(keys[g] >> 32);
+    std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
+    if (!Fits32(sum)) return pcOverflow;
+    delta = static_cast<std::uint32_t>(sum);
+    const std::uint32_t first = g;
+    const std::uint32_t handledBefore = h;
+    std::uint32_t seen = 0;
+    do {
+      const auto p = static_cast<std::uint32_t>(keys[g]);
+      std::uint32_t before = 0;
+      for (std::uint64_t x = p; x > 0; x &= x - 1)
+        before += tree[x];
+      sum = std::uint64_t{delta} + (before - seen);
+      if (!Fits32(sum)) return pcOverflow;
+      delta = static_cast<std::uint32_t>(sum);
+      if (const TPunycodeStatus status = WriteDelta<Writing>(
+              delta, bias, flags != nullptr && flags[p] != 0, out, capacity, output);
+          status != pcSuccess) {
+        return status;
+      }
+      bias = AdaptFast(delta, h + 1, h == b);
+      delta = 0;
+      ++h;
+      seen = before;
+    } while (++g < count && keys[g] >> 32 == m);
+    delta = handledBefore - seen + 1;
+    n = m + 1;
+    // Only now do the occurrences of m count as handled.
+    for (std::uint32_t e = first; e < g; ++e) {
+      for (std::uint64_t x = static_cast<std::uint32_t>(keys[e]) + std::uint64_t{1}; x <= size;
+           x += x & (0 - x)) {
+        ++tree[x];
+      }
+    }
   }
   outputLength = out;
   return pcSuccess;
 }
 
 template <class TUnit>
-TPunycodeStatus Decode(std::uint32_t inputLength, const char* text, std::uint32_t& outputLength,
-                       TUnit* output, std::uint8_t* caseFlags) noexcept {
-  // Read the text as unsigned bytes, so a high byte can never pass for a digit or "-".
+TPunycodeStatus Encode(TCodecPath path, std::uint32_t inputLength, const TUnit* input,
+                       std::uint32_t& outputLength, char* output,
+                       const std::uint8_t* caseFlags) noexcept {
+  if (path == cpInPlace) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+  if (path == cpChosen && inputLength <= ShortEncodeLimit) {
+    return output != nullptr
+               ? EncodeShort<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
+               : EncodeShort<TUnit, false>(inputLength, input, outputLength, output, nullptr);
+  }
+  return output != nullptr
+             ? EncodeScratch<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
+             : EncodeScratch<TUnit, false>(inputLength, input, outputLength, output, caseFlags);
+}
+
+// DecodeDigit as a table, one load per character.
+constexpr std::array<std::uint8_t, 256> DigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (std::uint32_t c = 0; c < values.size(); ++c) {
+    values[c] = static_cast<std::uint8_t>(DecodeDigit(c));
+  }
+  return values;
+}();
+
+// What the decoder does with each code point it has read.
+enum TPlacing : std::uint8_t {
+  plNone,    // nothing: measuring without flags needs the count only
+  plMove,    // insert at once, moving the tail up, as the in-place loop does
+  plRecord,  // note (i, value, flag) for an offline placement after the last number
+};
+
+// Section 6.2's main loop over the numbers after the delimiter, with the tests of the
+// in-place loop in its order. On success out is the number of positions.
+template <class TUnit, TPlacing Placing>
+TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* input, std::uint32_t b,
+                             std::uint32_t capacity, TUnit* output, std::uint8_t* caseFlags,
+                             std::uint32_t* records, std::uint32_t& out) noexcept {
+  std::uint32_t n = InitialN;
+  std::uint32_t i = 0;
+  std::uint32_t bias = InitialBias;
+  out = b;
+  for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
+    const std::uint32_t oldi = i;
+    std::uint32_t w = 1;
+    for (std::uint32_t k = Base;; k += Base) {
+      if (in >= inputLength) return pcBadInput;
+      const std::uint32_t digit = DigitValues[input[in++]];
+      if (digit >= Base) return pcBadInput;
+      const std::uint64_t sum = i + std::uint64_t{digit} * w;
+      if (!Fits32(sum)) return pcOverflow;
+      i = static_cast<std::uint32_t>(sum);
+      const std::uint32_t t = ThresholdFast(k, bias);
+      if (digit < t) break;
+      const std::uint64_t product = std::uint64_t{w} * (Base - t);
+      if (!Fits32(product)) return pcOverflow;
+      w = static_cast<std::uint32_t>(product);
+    }
+    bias = AdaptFast(i - oldi, out + 1, oldi == 0);
+    const std::uint32_t step = DivideSmall(i, out + 1);
+    if (step > MaxInt - n) return pcOverflow;
+    n += step;
+    i -= step * (out + 1);
+    if (n > TUnitRules<TUnit>::MaxValue) return pcOverflow;
+    if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
+      if (IsSurrogate(n)) return pcBadInput;
+    }
+    if (output != nullptr && out >= capacity) return pcBigOutput;
+    const bool flag = Flagged(input[in - 1]);
+    if constexpr (Placing == plMove) {
+      if (caseFlags != nullptr) {
+        std::memmove(caseFlags + i + 1, caseFlags + i, out - i);
+        caseFlags[i] = flag;
+      }
+      if (output != nullptr) {
+        std::memmove(output + i + 1, output + i, (out - i) * sizeof(TUnit));
+        output[i] = static_cast<TUnit>(n);
+      }
+    } else if constexpr (Placing == plRecord) {
+      records[2 * std::size_t{out - b}] = i;
+      records[2 * std::size_t{out - b} + 1] = n | std::uint32_t{flag} << 31;
+    }
+    ++i;
+    ++out;
+  }
+  return pcSuccess;
+}
+
+// Puts the recorded code points at their final places. Taken in reverse, each insertion
+// at index i lands in the i-th slot still free (counting from 0), since only earlier
+// insertions and the basic code points fill the slots left free; a Fenwick tree over the
+// free slots finds it in O(log n). The basic code points fill the rest in order.
+template <class TUnit>
+void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* input,
+                   const std::uint32_t* records, std::uint32_t* tree, std::uint64_t* taken,
+                   TUnit* output, std::uint8_t* caseFlags) noexcept {
+  const std::uint64_t size = total;
+  for (std::uint64_t x = 1; x <= size; ++x)
+    tree[x] = static_cast<std::uint32_t>(x & (0 - x));
+  std::fill(taken, taken + (size + 63) / 64, std::uint64_t{0});
+  const std::uint64_t top = std::bit_floor(size);
+  for (std::uint32_t r = total - b; r-- > 0;) {
+    std::uint32_t rank = records[2 * std::size_t{r}];
+    std::uint64_t slot = 0;
+    for (std::uint64_t step = top; step > 0; step >>= 1) {
+      if (slot + step <= size && tree[slot + step] <= rank) {
+        slot += step;
+        rank -= tree[slot];
+      }
+    }
+    for (std::uint64_t x = slot + 1; x <= size; x += x & (0 - x))
+      --tree[x];
+    taken[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    const std::uint32_t value = records[2 * std::size_t{r} + 1];
+    if (output != nullptr) output[slot] = static_cast<TUnit>(value & 0x7FFFFFFF);
+    if (caseFlags != nullptr) caseFlags[slot] = static_cast<std::uint8_t>(value >> 31);
+  }
+  std::uint32_t j = 0;
+  for (std::uint64_t slot = 0; j < b; ++slot) {
+    if (taken[slot / 64] >> (slot % 64) & 1) continue;
+    if (output != nullptr) output[slot] = static_cast<TUnit>(input[j]);
+    if (caseFlags != nullptr) caseFlags[slot] = Flagged(input[j]);
+    ++j;
+  }
+}
+
+template <class TUnit>
+TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* text,
+                       std::uint32_t& outputLength, TUnit* output,
+                       std::uint8_t* caseFlags) noexcept {
+  if (path == cpInPlace) return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
-
-  // Section 6.2: the basic code points are those before the last delimiter, if any.
   std::uint32_t b = 0;
   for (std::uint32_t j = inputLength; j > 0; --j) {
     if (input[j - 1] == Delimiter) {
@@ -130,52 +464,39 @@ TPunycodeStatus Decode(std::uint32_t inputLength, const char* text, std::uint32_
     }
   }
   if (output != nullptr && b > capacity) return pcBigOutput;
-  std::uint32_t out = 0;
+  // Each number takes one char at least, so this bounds the positions.
+  const std::uint32_t numbers = inputLength - (b > 0 ? b + 1 : 0);
+  const std::uint32_t bound = b + numbers;
+  const bool moving = path == cpChosen && bound <= ShortDecodeLimit;
   for (std::uint32_t j = 0; j < b; ++j) {
-    if (caseFlags != nullptr) caseFlags[out] = Flagged(input[j]);
+    // Moving writes as the in-place loop does, so that even a failure leaves the same.
+    if (moving && caseFlags != nullptr) caseFlags[j] = Flagged(input[j]);
     if (input[j] >= InitialN) return pcBadInput;
-    if (output != nullptr) output[out] = static_cast<TUnit>(input[j]);
-    ++out;
+    if (moving && output != nullptr) output[j] = static_cast<TUnit>(input[j]);
   }
-
-  std::uint32_t n = InitialN;
-  std::uint32_t i = 0;
-  std::uint32_t bias = InitialBias;
-  for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
-    const std::uint32_t oldi = i;
-    std::uint32_t w = 1;
-    for (std::uint32_t k = Base;; k += Base) {
-      if (in >= inputLength) return pcBadInput;
-      const std::uint32_t digit = DecodeDigit(input[in++]);
-      if (digit >= Base) return pcBadInput;
-      if (!MulAddFits(i, digit, w)) return pcOverflow;
-      i += digit * w;
-      const std::uint32_t t = Threshold(k, bias);
-      if (digit < t) break;
-      if (!MulAddFits(0, w, Base - t)) return pcOverflow;
-      w *= Base - t;
-    }
-    bias = Adapt(i - oldi, out + 1, oldi == 0);
-    if (!MulAddFits(n, i / (out + 1), 1)) return pcOverflow;
-    n += i / (out + 1);
-    i %= out + 1;
-    if (n > TUnitRules<TUnit>::MaxValue) return pcOverflow;
-    if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
-      if (IsSurrogate(n)) return pcBadInput;
-    }
-    if (output != nullptr && out >= capacity) return pcBigOutput;
-    // Insert at i: the tail moves up one place (overlapping, hence memmove).
-    if (caseFlags != nullptr) {
-      std::memmove(caseFlags + i + 1, caseFlags + i, out - i);
-      caseFlags[i] = Flagged(input[in - 1]);
-    }
-    if (output != nullptr) {
-      std::memmove(output + i + 1, output + i, (out - i) * sizeof(TUnit));
-      output[i] = static_cast<TUnit>(n);
-    }
-    ++i;
-    ++out;
+  std::uint32_t out = 0;
+  TPunycodeStatus status;
+  if (output == nullptr && caseFlags == nullptr) {
+    status = DecodeDeltas<TUnit, plNone>(inputLength, input, b, capacity, output, caseFlags,
+                                         nullptr, out);
+  } else if (moving) {
+    status = DecodeDeltas<TUnit, plMove>(inputLength, input, b, capacity, output, caseFlags,
+                                         nullptr, out);
+  } else {
+    // One block: two words per number, the Fenwick tree's counters, a bit per slot.
+    const std::size_t treeWords = (std::size_t{bound} + 2) / 2;
+    const std::size_t takenWords = std::size_t{bound} / 64 + 1;
+    const std::unique_ptr<std::uint64_t[]> scratch(
+        new (std::nothrow) std::uint64_t[std::size_t{numbers} + treeWords + takenWords]);
+    if (!scratch) return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
+    auto* records = reinterpret_cast<std::uint32_t*>(scratch.get());
+    auto* tree = reinterpret_cast<std::uint32_t*>(scratch.get() + numbers);
+    std::uint64_t* taken = scratch.get() + numbers + treeWords;
+    status = DecodeDeltas<TUnit, plRecord>(inputLength, input, b, capacity, output, caseFlags,
+                                           records, out);
+    if (status == pcSuccess) PlaceRecorded(out, b, input, records, tree, taken, output, caseFlags);
   }
+  if (status != pcSuccess) return status;
   outputLength = out;
   return pcSuccess;
 }
@@ -199,25 +520,53 @@ const char* PunycodeStatusName(TPunycodeStatus status) noexcept {
 TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char16_t* input,
                                std::uint32_t& outputLength, char* output,
                                const std::uint8_t* caseFlags) noexcept {
-  return Encode(inputLength, input, outputLength, output, caseFlags);
+  return Encode(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
                                std::uint32_t& outputLength, char* output,
                                const std::uint8_t* caseFlags) noexcept {
-  return Encode(inputLength, input, outputLength, output, caseFlags);
+  return Encode(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char16_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(inputLength, input, outputLength, output, caseFlags);
+  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char32_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(inputLength, input, outputLength, output, caseFlags);
+  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
+
+namespace Detail {
+
+TPunycodeStatus PunycodeEncodeVia(TCodecPath path, std::uint32_t inputLength, const char16_t* input,
+                                  std::uint32_t& outputLength, char* output,
+                                  const std::uint8_t* caseFlags) noexcept {
+  return Encode(path, inputLength, input, outputLength, output, caseFlags);
+}
+
+TPunycodeStatus PunycodeEncodeVia(TCodecPath path, std::uint32_t inputLength, const char32_t* input,
+                                  std::uint32_t& outputLength, char* output,
+                                  const std::uint8_t* caseFlags) noexcept {
+  return Encode(path, inputLength, input, outputLength, output, caseFlags);
+}
+
+TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
+                                  std::uint32_t& outputLength, char16_t* output,
+                                  std::uint8_t* caseFlags) noexcept {
+  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+}
+
+TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
+                                  std::uint32_t& outputLength, char32_t* output,
+                                  std::uint8_t* caseFlags) noexcept {
+  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+}
+
+}  // namespace Detail
 
 }  // namespace PunyCode

@@ -82,6 +82,15 @@ struct TUtf8Form {
   }
 };
 
+// One reservation that holds the whole result of a name of ordinary size, so that
+// converting it allocates once: factor elements of result per element of source, plus
+// room for short labels, whose prefix and digits weigh most. Longer names start at their
+// own size and grow as strings do.
+constexpr std::size_t ReserveFor(std::size_t size, std::size_t factor) noexcept {
+  constexpr std::size_t OrdinaryName = 1024;
+  return size <= OrdinaryName ? factor * size + 16 : size + AcePrefix.size();
+}
+
 // Names are read up to their first zero element, as C strings are.
 template <class TChar>
 std::basic_string_view<TChar> UpToZero(std::basic_string_view<TChar> source) {
@@ -132,7 +141,19 @@ bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TFo
   std::basic_string_view<TUnit> units;
   if (!TForm::ToUnits(label, scratch, units) || units.size() > Detail::MaxInt) return false;
   const auto length = static_cast<std::uint32_t>(units.size());
-  std::uint32_t count = 0;
+  // A label of ordinary size is written in one call into a stack buffer: with room enough,
+  // that call gives what measuring and then writing would give.
+  constexpr std::uint32_t StackCapacity = 512;
+  char text[StackCapacity];
+  std::uint32_t count = StackCapacity;
+  const TPunycodeStatus status = PunycodeEncode(length, units.data(), count, text);
+  if (status == pcSuccess) {
+    result.append(AcePrefix);
+    result.append(text, count);
+    return true;
+  }
+  if (status != pcBigOutput) return false;
+  count = 0;
   if (PunycodeEncode(length, units.data(), count) != pcSuccess) return false;
   const std::size_t start = result.size();
   result.resize(start + AcePrefix.size() + count);
@@ -190,8 +211,14 @@ template <class TForm>
 void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source) {
   using TView = std::basic_string_view<typename TForm::TChar>;
   source = UpToZero(source);
+  // A name without a non-basic element has no label to encode: copied whole, it costs a copy.
+  if (!HoldsNonBasic(source)) {
+    if (result.empty()) result.reserve(source.size());
+    TForm::CopyToAscii(result, source);
+    return;
+  }
   // Only a fresh result: reserving on every append would defeat the string's growth policy.
-  if (result.empty()) result.reserve(source.size() + AcePrefix.size());
+  if (result.empty()) result.reserve(ReserveFor(source.size(), 3));
   TScratch<typename TForm::TUnit> scratch;
   ForEachLabel(source, [&](TView label, bool endsInFullStop) {
     if (!AppendEncodedLabel<TForm>(result, label, scratch)) TForm::CopyToAscii(result, label);
@@ -202,7 +229,19 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
 template <class TForm, class TResult>
 void AppendToUnicode(TResult& result, std::string_view source) {
   source = UpToZero(source);
-  if (result.empty()) result.reserve(source.size());
+  // Without "--" no label carries the prefix; copied whole, the name widens as its labels
+  // would one by one, since a full stop never belongs to a multi-byte sequence.
+  if (source.find("--") == source.npos) {
+    if (result.empty()) result.reserve(source.size());  // widening never adds elements
+    TForm::CopyToUnicode(result, source);
+    return;
+  }
+  // A decoded label has fewer code points than its text has chars; in UTF-8 each may take
+  // up to four bytes.
+  if (result.empty()) {
+    result.reserve(sizeof(typename TResult::value_type) == 1 ? ReserveFor(source.size(), 4)
+                                                             : source.size());
+  }
   TScratch<typename TForm::TUnit> unitScratch;
   TScratch<char> textScratch;
   ForEachLabel(source, [&](std::string_view label, bool endsInFullStop) {

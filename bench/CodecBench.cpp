@@ -1,0 +1,283 @@
+// Times the codec on realistic labels and on long ones, and the domain layer on whole
+// names. Each codec row has a twin on the straightforward in-place path, the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CodecPaths.h"
+#include "Corpus.h"
+#include "PunyCode.h"
+
+namespace {
+
+using namespace PunyCode;
+using namespace PunyCode::Detail;
+using PunyCodeBench::TCorpus;
+
+// The public routines for cpChosen, so that the rows time exactly what users call.
+TPunycodeStatus Encode(TCodecPath path, const std::u16string& label, std::uint32_t& length,
+                       char* output = nullptr) {
+  const auto size = static_cast<std::uint32_t>(label.size());
+  return path == cpChosen ? PunycodeEncode(size, label.data(), length, output)
+                          : PunycodeEncodeVia(path, size, label.data(), length, output);
+}
+
+TPunycodeStatus Decode(TCodecPath path, const std::string& text, std::uint32_t& length,
+                       char16_t* output = nullptr) {
+  const auto size = static_cast<std::uint32_t>(text.size());
+  return path == cpChosen ? PunycodeDecode(size, text.data(), length, output)
+                          : PunycodeDecodeVia(path, size, text.data(), length, output);
+}
+
+// Labels (or names) and input bytes per second, and the time per label (or name).
+void Count(benchmark::State& state, std::size_t items, std::size_t bytes) {
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * items));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  // The time per label or name: an inverted rate, printed in ns, stored in seconds.
+  state.counters["time/item"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+std::size_t UnitBytes(const std::vector<std::u16string>& labels) {
+  std::size_t bytes = 0;
+  for (const auto& label : labels)
+    bytes += 2 * label.size();
+  return bytes;
+}
+
+std::size_t TextBytes(const std::vector<std::string>& texts) {
+  std::size_t bytes = 0;
+  for (const auto& text : texts)
+    bytes += text.size();
+  return bytes;
+}
+
+std::string EncodeOrDie(const std::u16string& label) {
+  std::uint32_t length = 0;
+  if (Encode(cpChosen, label, length) != pcSuccess) {
+    std::fprintf(stderr, "PunyCodeBench: a corpus label does not encode\n");
+    std::exit(1);
+  }
+  std::string text(length, '\0');
+  (void)Encode(cpChosen, label, length, text.data());
+  return text;
+}
+
+// Measure, then write into a buffer of the measured length: the two calls of the domain layer.
+void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& labels,
+                 TCodecPath path) {
+  std::string buffer;
+  for (const auto& label : labels)
+    buffer.resize(std::max(buffer.size(), 8 * label.size() + 8));
+  for (auto _ : state) {
+    for (const auto& label : labels) {
+      std::uint32_t length = 0;
+      if (Encode(path, label, length) != pcSuccess ||
+          Encode(path, label, length, buffer.data()) != pcSuccess) {
+        state.SkipWithError("encoding failed");
+        return;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  Count(state, labels.size(), UnitBytes(labels));
+}
+
+// One writing call into a buffer that is large enough, no measuring first.
+void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labels,
+                TCodecPath path) {
+  std::string buffer(512, '\0');
+  for (auto _ : state) {
+    for (const auto& label : labels) {
+      auto length = static_cast<std::uint32_t>(buffer.size());
+      if (Encode(path, label, length, buffer.data()) != pcSuccess) {
+        state.SkipWithError("encoding failed");
+        return;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  Count(state, labels.size(), UnitBytes(labels));
+}
+
+// One call with the text's length as capacity, which always suffices, as the domain layer
+// decodes.
+void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
+  std::u16string buffer;
+  for (const auto& text : texts)
+    buffer.resize(std::max(buffer.size(), text.size()));
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      auto length = static_cast<std::uint32_t>(text.size());
+      if (Decode(path, text, length, buffer.data()) != pcSuccess) {
+        state.SkipWithError("decoding failed");
+        return;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  Count(state, texts.size(), TextBytes(texts));
+}
+
+void DecodePairs(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
+  std::u16string buffer;
+  for (const auto& text : texts)
+    buffer.resize(std::max(buffer.size(), text.size()));
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      std::uint32_t length = 0;
+      if (Decode(path, text, length) != pcSuccess ||
+          Decode(path, text, length, buffer.data()) != pcSuccess) {
+        state.SkipWithError("decoding failed");
+        return;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  Count(state, texts.size(), TextBytes(texts));
+}
+
+void NamesToAscii(benchmark::State& state, const std::vector<std::u16string>& names) {
+  for (auto _ : state) {
+    for (const auto& name : names)
+      benchmark::DoNotOptimize(DomainToAscii(name));
+  }
+  Count(state, names.size(), UnitBytes(names));
+}
+
+void NamesToUnicode(benchmark::State& state, const std::vector<std::string>& names) {
+  for (auto _ : state) {
+    for (const auto& name : names)
+      benchmark::DoNotOptimize(DomainToUnicode(name));
+  }
+  Count(state, names.size(), TextBytes(names));
+}
+
+const char* PathName(TCodecPath path) {
+  return path == cpChosen ? "chosen" : "inplace";
+}
+
+// The in-place baseline is quadratic; past these lengths one call takes seconds.
+std::uint32_t InPlaceLimit(bool many, bool encode) {
+  if (many) return encode ? 10'000 : 100'000;
+  return encode ? 1'000'000 : 100'000;
+}
+
+struct TScaleInput {
+  std::vector<std::u16string> Labels;  // one label
+  std::vector<std::string> Texts;      // its Punycode text
+};
+
+const TScaleInput& ScaleInput(bool many, std::uint32_t length) {
+  static std::map<std::pair<bool, std::uint32_t>, TScaleInput> inputs;
+  TScaleInput& input = inputs[{many, length}];
+  if (input.Labels.empty()) {
+    input.Labels.push_back(PunyCodeBench::ScalingLabel(many, length));
+    input.Texts.push_back(EncodeOrDie(input.Labels.front()));
+  }
+  return input;
+}
+
+void RegisterAll() {
+  static const std::vector<TCorpus> corpora = PunyCodeBench::LabelCorpora();
+  static std::vector<std::vector<std::string>> texts;
+  texts.reserve(corpora.size());
+  for (const TCorpus& corpus : corpora) {
+    auto& corpusTexts = texts.emplace_back();
+    for (const auto& label : corpus.Labels)
+      corpusTexts.push_back(EncodeOrDie(label));
+  }
+  for (const TCodecPath path : {cpChosen, cpInPlace}) {
+    for (std::size_t k = 0; k < corpora.size(); ++k) {
+      const std::string suffix = corpora[k].Name + "/" + PathName(path);
+      const auto& labels = corpora[k].Labels;
+      const auto& corpusTexts = texts[k];
+      benchmark::RegisterBenchmark(
+          ("LabelEncode/" + suffix).c_str(),
+          [&labels, path](benchmark::State& state) { EncodePairs(state, labels, path); });
+      benchmark::RegisterBenchmark(
+          ("LabelDecode/" + suffix).c_str(),
+          [&corpusTexts, path](benchmark::State& state) { DecodePairs(state, corpusTexts, path); });
+      if (k <= 1) {  // the two corpora that the peer figures describe
+        benchmark::RegisterBenchmark(
+            ("LabelEncodeOnce/" + suffix).c_str(),
+            [&labels, path](benchmark::State& state) { EncodeOnce(state, labels, path); });
+        benchmark::RegisterBenchmark(("LabelDecodeOnce/" + suffix).c_str(),
+                                     [&corpusTexts, path](benchmark::State& state) {
+                                       DecodeOnce(state, corpusTexts, path);
+                                     });
+      }
+    }
+  }
+
+  static const std::vector<std::u16string> names = PunyCodeBench::NameCorpus();
+  static std::vector<std::string> asciiNames;
+  for (const auto& name : names)
+    asciiNames.push_back(DomainToAscii(name));
+  benchmark::RegisterBenchmark("DomainToAscii/names",
+                               [](benchmark::State& state) { NamesToAscii(state, names); });
+  benchmark::RegisterBenchmark("DomainToUnicode/names",
+                               [](benchmark::State& state) { NamesToUnicode(state, asciiNames); });
+  // Names of ASCII labels only, against a plain conversion of the same names.
+  static const std::vector<std::u16string> basicNames = PunyCodeBench::AsciiNameCorpus();
+  static std::vector<std::string> basicNarrow;
+  for (const auto& name : basicNames)
+    basicNarrow.push_back(Utf16ToUtf8(name));
+  benchmark::RegisterBenchmark("DomainToAscii/ascii-names",
+                               [](benchmark::State& state) { NamesToAscii(state, basicNames); });
+  benchmark::RegisterBenchmark("DomainToUnicode/ascii-names",
+                               [](benchmark::State& state) { NamesToUnicode(state, basicNarrow); });
+  benchmark::RegisterBenchmark("Utf16ToUtf8/ascii-names", [](benchmark::State& state) {
+    for (auto _ : state) {
+      for (const auto& name : basicNames)
+        benchmark::DoNotOptimize(Utf16ToUtf8(name));
+    }
+    Count(state, basicNames.size(), UnitBytes(basicNames));
+  });
+
+  // One label of 10^3 to 10^6 units per call, made when its first benchmark runs, so that
+  // a filtered run does not pay for the long ones.
+  for (const bool many : {true, false}) {
+    for (std::uint32_t length = 1000; length <= 1'000'000; length *= 10) {
+      for (const TCodecPath path : {cpChosen, cpInPlace}) {
+        const std::string suffix =
+            std::string(many ? "many/" : "few/") + PathName(path) + "/" + std::to_string(length);
+        if (path == cpChosen || length <= InPlaceLimit(many, true)) {
+          benchmark::RegisterBenchmark(("ScaleEncode/" + suffix).c_str(),
+                                       [many, length, path](benchmark::State& state) {
+                                         EncodePairs(state, ScaleInput(many, length).Labels, path);
+                                       })
+              ->Unit(benchmark::kMillisecond);
+        }
+        if (path == cpChosen || length <= InPlaceLimit(many, false)) {
+          benchmark::RegisterBenchmark(("ScaleDecode/" + suffix).c_str(),
+                                       [many, length, path](benchmark::State& state) {
+                                         DecodePairs(state, ScaleInput(many, length).Texts, path);
+                                       })
+              ->Unit(benchmark::kMillisecond);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

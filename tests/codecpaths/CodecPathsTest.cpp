@@ -1,0 +1,484 @@
+// Every path of the codec against the straightforward in-place one: the same status, the
+// same length (or the incoming one kept on failure), the same text, units and flags on
+// success, and nothing written past a capacity. Inputs are random with fixed seeds, on
+// both sides of each path's length threshold, plus crafted failures of every kind.
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CodecArithmetic.h"
+#include "CodecPaths.h"
+#include "Primitives.h"
+#include "PunyCode.h"
+
+namespace {
+
+using namespace PunyCode;
+using namespace PunyCode::Detail;
+
+constexpr std::uint32_t Sentinel = 0xA5A5A5A5;  // an incoming length that must survive failure
+constexpr std::size_t CanaryCount = 8;
+constexpr char CanaryChar = '\x7F';
+constexpr std::uint8_t CanaryFlag = 0xEE;
+
+// The paths held to cpInPlace; cpChosen is reached through the public routines.
+constexpr std::array<TCodecPath, 2> FastPaths = {cpChosen, cpScratch};
+
+template <class TUnit>
+constexpr std::uint32_t MaxUnit = sizeof(TUnit) == 2 ? 0xFFFF : 0x10FFFF;
+
+// Every path writes the encoder's events in the same order, so even after a failure the
+// buffer holds the same; the whole buffer is compared.
+struct TEncodeRun {
+  TPunycodeStatus status;
+  std::uint32_t length;
+  std::string buffer;
+  bool operator==(const TEncodeRun&) const = default;
+};
+
+[[maybe_unused]] void PrintTo(const TEncodeRun& run, std::ostream* os) {
+  *os << "status " << +run.status << ", length " << run.length << ", buffer \""
+      << run.buffer.substr(0, 60) << "\" (" << run.buffer.size() << " chars)";
+}
+
+template <class TUnit>
+TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, bool writing,
+                     std::uint32_t capacity, const std::vector<std::uint8_t>* flags) {
+  std::vector<char> buffer(capacity + CanaryCount, CanaryChar);
+  std::uint32_t length = writing ? capacity : Sentinel;
+  const auto size = static_cast<std::uint32_t>(input.size());
+  char* output = writing ? buffer.data() : nullptr;
+  const std::uint8_t* caseFlags = flags != nullptr ? flags->data() : nullptr;
+  const TPunycodeStatus status =
+      path == cpChosen ? PunycodeEncode(size, input.data(), length, output, caseFlags)
+                       : PunycodeEncodeVia(path, size, input.data(), length, output, caseFlags);
+  for (std::size_t k = capacity; k < buffer.size(); ++k) {
+    EXPECT_EQ(buffer[k], CanaryChar) << "written past the capacity at " << k;
+  }
+  if (!writing) {
+    EXPECT_EQ(buffer[0], CanaryChar) << "measuring mode wrote";
+  }
+  if (status != pcSuccess) {
+    EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
+  }
+  return {status, length, std::string(buffer.data(), capacity)};
+}
+
+// Units and flags on success; the whole buffers too, which only the moving short path
+// keeps equal after a failure (the header leaves them unspecified then).
+struct TDecodeRun {
+  TPunycodeStatus status;
+  std::uint32_t length;
+  std::vector<std::uint32_t> units;
+  std::vector<std::uint8_t> flags;
+  std::vector<std::uint32_t> rawUnits;
+  std::vector<std::uint8_t> rawFlags;
+  bool operator==(const TDecodeRun& other) const {
+    return status == other.status && length == other.length && units == other.units &&
+           flags == other.flags;
+  }
+};
+
+template <class TUnit>
+TDecodeRun RunDecode(TCodecPath path, const std::string& text, bool writing, std::uint32_t capacity,
+                     bool withFlags) {
+  const TUnit canaryUnit = 0x7E7E;
+  std::vector<TUnit> buffer(capacity + CanaryCount, canaryUnit);
+  // The flags have room for every position the text can decode to, and a canary after.
+  std::vector<std::uint8_t> flags(text.size() + CanaryCount, CanaryFlag);
+  std::uint32_t length = writing ? capacity : Sentinel;
+  const auto size = static_cast<std::uint32_t>(text.size());
+  TUnit* output = writing ? buffer.data() : nullptr;
+  std::uint8_t* caseFlags = withFlags ? flags.data() : nullptr;
+  const TPunycodeStatus status =
+      path == cpChosen ? PunycodeDecode(size, text.data(), length, output, caseFlags)
+                       : PunycodeDecodeVia(path, size, text.data(), length, output, caseFlags);
+  for (std::size_t k = capacity; k < buffer.size(); ++k) {
+    EXPECT_EQ(buffer[k], canaryUnit) << "written past the capacity at " << k;
+  }
+  for (std::size_t k = text.size(); k < flags.size(); ++k) {
+    EXPECT_EQ(flags[k], CanaryFlag) << "flag written past the text's length at " << k;
+  }
+  if (!writing) {
+    EXPECT_EQ(buffer[0], canaryUnit) << "measuring mode wrote";
+  }
+  if (!withFlags) {
+    EXPECT_EQ(flags[0], CanaryFlag) << "flags written without a flag buffer";
+  }
+  TDecodeRun run{status, length, {}, {}, {}, {}};
+  run.rawUnits.assign(buffer.begin(), buffer.end());
+  run.rawFlags = flags;
+  if (status != pcSuccess) {
+    EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
+    return run;
+  }
+  if (writing) run.units.assign(buffer.begin(), buffer.begin() + length);
+  if (withFlags) {
+    run.flags.assign(flags.begin(), flags.begin() + length);
+    for (std::size_t k = length; k < text.size(); ++k) {
+      EXPECT_EQ(flags[k], CanaryFlag) << "flag written past the decoded length at " << k;
+    }
+  }
+  return run;
+}
+
+// How often each status came out, so that the random inputs provably reach them all.
+using TStatusCounts = std::map<TPunycodeStatus, int>;
+
+template <class TUnit>
+void CheckEncode(const std::vector<TUnit>& input, std::mt19937_64& rng, TStatusCounts& seen) {
+  std::vector<std::uint8_t> flags(input.size());
+  for (auto& flag : flags)
+    flag = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0);
+  const TEncodeRun measured = RunEncode(cpInPlace, input, false, 0, nullptr);
+  for (const TCodecPath path : FastPaths) {
+    EXPECT_EQ(RunEncode(path, input, false, 0, nullptr), measured) << "measuring, path " << +path;
+    EXPECT_EQ(RunEncode(path, input, false, 0, &flags), measured) << "measuring, flags ignored";
+  }
+  ++seen[measured.status];
+  std::uint32_t basic = 0;
+  for (const TUnit c : input)
+    basic += c < 0x80;
+  const std::uint32_t full = measured.status == pcSuccess ? measured.length : 2 * basic + 8;
+  // The exact fit, one short, the room-for-two boundary, and a few at random.
+  std::vector<std::uint32_t> capacities = {full, full > 0 ? full - 1 : 0, basic, basic + 1, 0};
+  for (int k = 0; k < 3; ++k)
+    capacities.push_back(static_cast<std::uint32_t>(rng() % (full + 4)));
+  for (const std::uint32_t capacity : capacities) {
+    for (const bool withFlags : {false, true}) {
+      const std::vector<std::uint8_t>* f = withFlags ? &flags : nullptr;
+      const TEncodeRun expected = RunEncode(cpInPlace, input, true, capacity, f);
+      ++seen[expected.status];
+      for (const TCodecPath path : FastPaths) {
+        EXPECT_EQ(RunEncode(path, input, true, capacity, f), expected)
+            << "path " << +path << ", capacity " << capacity << ", flags " << withFlags;
+      }
+    }
+  }
+}
+
+::testing::AssertionResult SameDecode(const TDecodeRun& actual, const TDecodeRun& expected,
+                                      TCodecPath path, const std::string& text) {
+  if (!(actual == expected)) {
+    return ::testing::AssertionFailure()
+           << "path " << +path << ": status " << +actual.status << " vs " << +expected.status
+           << ", length " << actual.length << " vs " << expected.length;
+  }
+  const bool moving = path == cpChosen && text.size() <= ShortDecodeLimit;
+  if (moving && (actual.rawUnits != expected.rawUnits || actual.rawFlags != expected.rawFlags)) {
+    return ::testing::AssertionFailure() << "the short path left other buffer contents";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+template <class TUnit>
+void CheckDecode(const std::string& text, std::mt19937_64& rng, TStatusCounts& seen) {
+  for (const bool withFlags : {false, true}) {
+    const TDecodeRun measured = RunDecode<TUnit>(cpInPlace, text, false, 0, withFlags);
+    ++seen[measured.status];
+    for (const TCodecPath path : FastPaths) {
+      EXPECT_TRUE(
+          SameDecode(RunDecode<TUnit>(path, text, false, 0, withFlags), measured, path, text))
+          << "measuring, flags " << withFlags;
+    }
+    const auto full = static_cast<std::uint32_t>(measured.status == pcSuccess ? measured.length
+                                                                              : text.size() + 2);
+    std::vector<std::uint32_t> capacities = {full, full > 0 ? full - 1 : 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      capacities.push_back(static_cast<std::uint32_t>(rng() % (full + 4)));
+    }
+    for (const std::uint32_t capacity : capacities) {
+      const TDecodeRun expected = RunDecode<TUnit>(cpInPlace, text, true, capacity, withFlags);
+      ++seen[expected.status];
+      for (const TCodecPath path : FastPaths) {
+        EXPECT_TRUE(SameDecode(RunDecode<TUnit>(path, text, true, capacity, withFlags), expected,
+                               path, text))
+            << "capacity " << capacity << ", flags " << withFlags;
+      }
+    }
+  }
+}
+
+// Labels of several shapes: script-like runs of nearby values among basic units, a few
+// distinct values from anywhere, the whole unit range, and (for code points) values that
+// are refused.
+template <class TUnit>
+std::vector<TUnit> RandomLabel(std::mt19937_64& rng, std::uint32_t length) {
+  std::vector<TUnit> label(length);
+  const int shape = static_cast<int>(rng() % 5);
+  const std::uint32_t maxUnit = MaxUnit<TUnit>;
+  const std::uint32_t base = 0x80 + static_cast<std::uint32_t>(rng() % (maxUnit - 0x200));
+  const std::uint32_t spread = 1 + static_cast<std::uint32_t>(rng() % 200);
+  const auto basicShare = static_cast<std::uint32_t>(rng() % 101);
+  std::array<std::uint32_t, 4> few{};
+  for (auto& value : few)
+    value = 0x80 + static_cast<std::uint32_t>(rng() % (maxUnit - 0x7F));
+  for (auto& unit : label) {
+    std::uint32_t c;
+    if (rng() % 100 < basicShare) {
+      c = static_cast<std::uint32_t>(rng() % 0x80);
+    } else if (shape == 0 || shape == 1) {
+      c = base + static_cast<std::uint32_t>(rng() % spread);
+    } else if (shape == 2) {
+      c = few[rng() % few.size()];
+    } else {
+      c = 0x80 + static_cast<std::uint32_t>(rng() % (maxUnit - 0x7F));
+    }
+    unit = static_cast<TUnit>(c);
+  }
+  if constexpr (sizeof(TUnit) == 4) {
+    // Now and then a value that the code-point encoder refuses.
+    if (length > 0 && rng() % 8 == 0) {
+      constexpr std::array<std::uint32_t, 5> refused = {0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF,
+                                                        0xFFFFFFFF};
+      label[rng() % length] = static_cast<TUnit>(refused[rng() % refused.size()]);
+    }
+  }
+  return label;
+}
+
+std::vector<std::uint32_t> RandomLengths(std::mt19937_64& rng) {
+  std::vector<std::uint32_t> lengths;
+  for (std::uint32_t length = 0; length <= ShortEncodeLimit + 8; ++length) {
+    for (int k = 0; k < 12; ++k)
+      lengths.push_back(length);
+  }
+  for (int k = 0; k < 60; ++k) {
+    lengths.push_back(ShortDecodeLimit - 16 + static_cast<std::uint32_t>(rng() % 32));
+  }
+  for (int k = 0; k < 6; ++k)
+    lengths.push_back(1000 + static_cast<std::uint32_t>(rng() % 2000));
+  return lengths;
+}
+
+template <class TUnit>
+std::string EncodeForTest(const std::vector<TUnit>& label, const std::vector<std::uint8_t>& flags) {
+  std::uint32_t length = 0;
+  const auto size = static_cast<std::uint32_t>(label.size());
+  if (PunycodeEncodeVia(cpInPlace, size, label.data(), length) != pcSuccess) return {};
+  std::string text(length, '\0');
+  EXPECT_EQ(PunycodeEncodeVia(cpInPlace, size, label.data(), length, text.data(), flags.data()),
+            pcSuccess);
+  return text;
+}
+
+// Mutations that break a valid text in each way a stranger's text can be broken.
+std::string Mutate(std::string text, std::mt19937_64& rng) {
+  static constexpr std::string_view Alphabet = "az09AZ-.9\xC3\x80";
+  const auto pick = [&] { return Alphabet[rng() % Alphabet.size()]; };
+  const std::size_t at = text.empty() ? 0 : rng() % text.size();
+  switch (rng() % 5) {
+    case 0:
+      if (!text.empty()) text[at] = pick();
+      break;
+    case 1:
+      if (!text.empty()) text.erase(at, 1);
+      break;
+    case 2:
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), pick());
+      break;
+    case 3:
+      text.resize(at);
+      break;
+    default:
+      text += std::string(1 + rng() % 8, rng() % 2 ? '9' : 'z');
+      break;
+  }
+  return text;
+}
+
+template <class TUnit>
+void CheckRandomLabels(std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  TStatusCounts encodeSeen, decodeSeen;
+  for (const std::uint32_t length : RandomLengths(rng)) {
+    const std::vector<TUnit> label = RandomLabel<TUnit>(rng, length);
+    CheckEncode(label, rng, encodeSeen);
+    std::vector<std::uint8_t> flags(label.size());
+    for (auto& flag : flags)
+      flag = static_cast<std::uint8_t>(rng() % 2);
+    const std::string text = EncodeForTest(label, flags);
+    CheckDecode<char16_t>(text, rng, decodeSeen);
+    CheckDecode<char32_t>(text, rng, decodeSeen);
+    const std::string broken = Mutate(text, rng);
+    CheckDecode<char16_t>(broken, rng, decodeSeen);
+    CheckDecode<char32_t>(broken, rng, decodeSeen);
+    if (::testing::Test::HasFailure()) return;  // one input's report is enough to read
+  }
+  EXPECT_GT(encodeSeen[pcSuccess], 100);
+  EXPECT_GT(encodeSeen[pcBigOutput], 100);
+  if (sizeof(TUnit) == 4) {
+    EXPECT_GT(encodeSeen[pcBadInput], 10);
+  }
+  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
+    EXPECT_GT(decodeSeen[status], 10) << "decoder status " << +status << " never reached";
+  }
+}
+
+TEST(CodecPaths, RandomSixteenBitLabels) {
+  CheckRandomLabels<char16_t>(0x5EED0016);
+}
+
+TEST(CodecPaths, RandomCodePointLabels) {
+  CheckRandomLabels<char32_t>(0x5EED0032);
+}
+
+// Random texts over the digits and the delimiter: numbers of every size, overflowing ones
+// included, and delimiters anywhere.
+TEST(CodecPaths, RandomTexts) {
+  std::mt19937_64 rng(0x5EED7E87);
+  static constexpr std::string_view Alphabet = "abcdefghijklmnopqrstuvwxyz0123456789-A9";
+  TStatusCounts seen;
+  for (int k = 0; k < 3000; ++k) {
+    std::string text(rng() % (k % 10 == 0 ? 400 : 40), ' ');
+    for (char& c : text)
+      c = Alphabet[rng() % Alphabet.size()];
+    CheckDecode<char16_t>(text, rng, seen);
+    CheckDecode<char32_t>(text, rng, seen);
+    if (::testing::Test::HasFailure()) return;
+  }
+  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
+    EXPECT_GT(seen[status], 10) << "status " << +status << " never reached";
+  }
+}
+
+// The encoder's two overflow tests: the step from n to m, and a count of handled units
+// that carries delta past 32 bits in the gap before an occurrence. A long basic run makes
+// h large, then one value is placed before, among or after it, near the bound.
+template <class TUnit>
+void CheckEncodeOverflowsNearTheBound(std::uint32_t basicCount, std::uint32_t value) {
+  std::mt19937_64 rng(value);
+  TStatusCounts seen;
+  for (const std::uint32_t valueStep : {0u, 1u, 2u, 40u}) {
+    for (const int placement : {0, 1, 2}) {
+      std::vector<TUnit> label(basicCount, TUnit{'a'});
+      const auto c = static_cast<TUnit>(value - valueStep);
+      if (placement == 0) label.insert(label.begin(), c);
+      if (placement == 1) label.insert(label.begin() + basicCount / 2, {c, c});
+      if (placement == 2) label.push_back(c);
+      CheckEncode(label, rng, seen);
+    }
+  }
+  EXPECT_GT(seen[pcOverflow], 0);
+  EXPECT_GT(seen[pcSuccess], 0);
+}
+
+TEST(CodecPaths, EncodeOverflowsSixteenBit) {
+  // (0xFFFF - 0x80) * (65,669 + 1) passes 32 bits by a little less than one basic run.
+  CheckEncodeOverflowsNearTheBound<char16_t>(65669, 0xFFFF);
+}
+
+TEST(CodecPaths, EncodeOverflowsCodePoints) {
+  // 4,100 basic units with a value near 0x10FFFF: the jump nearly fills 32 bits.
+  const std::uint32_t basicCount = 4100;
+  const std::uint32_t value = 0x80 + 0xFFFFFFFFu / (basicCount + 1);
+  CheckEncodeOverflowsNearTheBound<char32_t>(basicCount, value);
+}
+
+// Long labels on the scratch path itself: many distinct values and few, both unit types.
+TEST(CodecPaths, LongLabels) {
+  std::mt19937_64 rng(0x5EED1096);
+  TStatusCounts seen;
+  for (const std::uint32_t length : {2000u, 5000u}) {
+    std::vector<char16_t> many(length), few(length);
+    std::vector<char32_t> wide(length);
+    for (std::uint32_t j = 0; j < length; ++j) {
+      many[j] = static_cast<char16_t>(rng() % 7 == 0 ? 'a' + rng() % 26 : 0x80 + rng() % 0xFF80);
+      few[j] = static_cast<char16_t>(u"xy\u0430\u0431\u0432"[rng() % 5]);
+      wide[j] = static_cast<char32_t>(rng() % 3 == 0 ? 0x10000 + rng() % 0x1000 : 0x4E00 + j % 64);
+    }
+    CheckEncode(many, rng, seen);
+    CheckEncode(few, rng, seen);
+    CheckEncode(wide, rng, seen);
+    const std::vector<std::uint8_t> noFlags(length);
+    for (const std::string& text : {EncodeForTest(many, noFlags), EncodeForTest(few, noFlags),
+                                    EncodeForTest(wide, noFlags)}) {
+      ASSERT_FALSE(text.empty());
+      CheckDecode<char16_t>(text, rng, seen);
+      CheckDecode<char32_t>(text, rng, seen);
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 0);
+}
+
+// The division-free arithmetic of the fast paths against plain division and Adapt.
+static_assert(DivideSmall(0xFFFFFFFF, 35) == 0xFFFFFFFFu / 35 && DivideSmall(7, 1) == 7);
+static_assert(AdaptFast(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false));
+
+TEST(CodecPaths, ArithmeticMatchesDivision) {
+  std::mt19937_64 rng(0x5EEDD1F);
+  std::vector<std::uint32_t> values = {0, 1, 2, 454, 455, 456, 699, 700, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (int k = 0; k < 20000; ++k)
+    values.push_back(static_cast<std::uint32_t>(rng()));
+  for (std::uint32_t k = 0; k < 70000; ++k)
+    values.push_back(k);
+  for (std::uint32_t d = 1; d < SmallDivisorLimit + 4; ++d) {
+    for (const std::uint32_t n : values) {
+      ASSERT_EQ(DivideSmall(n, d), n / d) << n << " / " << d;
+    }
+  }
+  for (const std::uint32_t delta : values) {
+    for (std::uint32_t points = 1; points < SmallDivisorLimit + 4; points += points < 70 ? 1 : 37) {
+      for (const bool firstTime : {false, true}) {
+        ASSERT_EQ(AdaptFast(delta, points, firstTime), Adapt(delta, points, firstTime))
+            << delta << ", " << points << ", " << firstTime;
+      }
+    }
+  }
+}
+
+// The samples of RFC 3492 section 7.1 through every path, with their case flags.
+TEST(CodecPaths, RfcSamples) {
+  std::ifstream file(PUNYCODE_TEST_DATA);
+  ASSERT_TRUE(file) << "missing test data: " << PUNYCODE_TEST_DATA;
+  int samples = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, points, expected;
+    ASSERT_TRUE(std::getline(fields, name, '\t') && std::getline(fields, points, '\t') &&
+                std::getline(fields, expected, '\t'))
+        << line;
+    std::vector<char16_t> units;
+    std::vector<std::uint8_t> flags;
+    std::istringstream marks(points);
+    for (std::string mark; marks >> mark;) {
+      units.push_back(static_cast<char16_t>(std::stoul(mark.substr(2), nullptr, 16)));
+      flags.push_back(mark[0] == 'U');
+    }
+    for (const TCodecPath path : {cpInPlace, cpChosen, cpScratch}) {
+      std::uint32_t length = static_cast<std::uint32_t>(expected.size());
+      std::string text(length, '\0');
+      ASSERT_EQ(PunycodeEncodeVia(path, static_cast<std::uint32_t>(units.size()), units.data(),
+                                  length, text.data(), flags.data()),
+                pcSuccess)
+          << name;
+      EXPECT_EQ(text, expected) << name << ", path " << +path;
+      std::vector<char16_t> decoded(units.size());
+      std::vector<std::uint8_t> decodedFlags(expected.size());
+      length = static_cast<std::uint32_t>(decoded.size());
+      ASSERT_EQ(PunycodeDecodeVia(path, static_cast<std::uint32_t>(expected.size()),
+                                  expected.data(), length, decoded.data(), decodedFlags.data()),
+                pcSuccess)
+          << name;
+      EXPECT_EQ(decoded, units) << name << ", path " << +path;
+      decodedFlags.resize(length);
+      for (std::size_t k = 0; k < units.size(); ++k) {
+        // Basic code points that are not letters carry no case.
+        const bool letter = (units[k] | 0x20) >= 'a' && (units[k] | 0x20) <= 'z';
+        EXPECT_EQ(decodedFlags[k], units[k] < 0x80 && !letter ? 0 : flags[k]) << name << " " << k;
+      }
+    }
+    ++samples;
+  }
+  EXPECT_EQ(samples, 19);
+}
+
+}  // namespace
