@@ -49,18 +49,42 @@ constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {
 #endif
 }
 
+// The bits set in the low 16 bits of x, by table: the tiny paths' masks have no more.
+inline constexpr std::array<std::uint8_t, 256> ByteBits = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::uint32_t x = 1; x < table.size(); ++x)
+    table[x] = static_cast<std::uint8_t>(table[x / 2] + x % 2);
+  return table;
+}();
+
+constexpr std::uint32_t CountBits16(std::uint32_t x) noexcept {
+  return std::uint32_t{ByteBits[x & 0xFF]} + ByteBits[x >> 8 & 0xFF];
+}
+
+// n / d for a digit's divisor d = 36 - t (10 to 35), from the reciprocal table alone.
+constexpr std::uint32_t DivideByDigitBase(std::uint32_t n, std::uint32_t d) noexcept {
+#if defined(__SIZEOF_INT128__)
+  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
+#else
+  return n / d;
+#endif
+}
+
 // Writes delta as a variable-length integer, least significant digit first (section 6.3),
 // testing the capacity before every digit and the length counter as the in-place loop does.
-template <bool Writing>
-inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag,
-                                  std::uint32_t& out, std::uint32_t capacity,
-                                  char* output) noexcept {
+// Bounded: the input is so short that the length counter cannot reach MaxInt (a delta has
+// at most 11 digits, since each but the last divides by 10 at least).
+template <bool Writing, bool Bounded = false>
+[[gnu::always_inline]] inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias,
+                                                         bool flag, std::uint32_t& out,
+                                                         std::uint32_t capacity,
+                                                         char* output) noexcept {
   for (std::uint32_t k = Base;; k += Base) {
     if (Writing && out >= capacity) return pcBigOutput;
-    if (out == MaxInt) return pcOverflow;
+    if (!Bounded && out == MaxInt) return pcOverflow;
     const std::uint32_t t = ThresholdFast(k, bias);
     if (q < t) break;
-    const std::uint32_t next = DivideSmall(q - t, Base - t);
+    const std::uint32_t next = DivideByDigitBase(q - t, Base - t);
     if constexpr (Writing) output[out] = EncodeDigit(t + (q - t - next * (Base - t)), false);
     ++out;
     q = next;
@@ -74,8 +98,10 @@ inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag
 // basic unit fails, at some unit, exactly when the capacity is below b + 1; the units
 // that fit before that stay written, as in the in-place loop.
 template <class TUnit, bool Writing>
-TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b, std::uint32_t capacity,
-                           char* output, const std::uint8_t* flags, std::uint32_t& out) noexcept {
+[[gnu::always_inline]] inline TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b,
+                                                         std::uint32_t capacity, char* output,
+                                                         const std::uint8_t* flags,
+                                                         std::uint32_t& out) noexcept {
   out = 0;
   if (b == 0) return pcSuccess;
   if constexpr (Writing) {
@@ -104,15 +130,15 @@ constexpr bool IsRefused(std::uint32_t c) noexcept {
 }
 
 // Up to 64 units. The handled units between two occurrences are counted with a popcount
-// over a 64-bit mask of positions. The distinct non-basic values come in ascending order
-// from a branch-free minimum search when there are few non-basic units, and from keys
-// sorted once when there are more.
-template <class TUnit, bool Writing>
+// over a 64-bit mask of positions. The non-basic units are sorted once by value, then by
+// position, so each distinct value and its occurrences come in the order of the in-place
+// loop.
+template <class TUnit, bool Writing, bool Tiny>
 TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
                             std::uint32_t& outputLength, char* output,
                             const std::uint8_t* flags) noexcept {
   constexpr std::uint32_t PositionBits = 6;
-  constexpr std::uint32_t ScanLimit = 8;  // above this, the minimum search loses to a sort
+  constexpr std::uint32_t InsertionLimit = 16;  // above this, std::sort wins
   static_assert(ShortEncodeLimit <= 1u << PositionBits);
   // The non-basic units in order: value << 6 | position, which fits 32 bits for every
   // accepted value (at most 0x10FFFF).
@@ -127,7 +153,17 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
     keys[count] = c << PositionBits | j;  // count <= j < 64
     count += !basic;
   }
-  if (count > ScanLimit) std::sort(keys, keys + count);
+  if (count > InsertionLimit) {
+    std::sort(keys, keys + count);
+  } else {
+    for (std::uint32_t e = 1; e < count; ++e) {
+      const std::uint32_t key = keys[e];
+      std::uint32_t f = e;
+      for (; f > 0 && keys[f - 1] > key; --f)
+        keys[f] = keys[f - 1];
+      keys[f] = key;
+    }
+  }
   const std::uint32_t capacity = outputLength;
   const std::uint32_t b = inputLength - count;
   std::uint32_t out;
@@ -140,40 +176,23 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   std::uint32_t delta = 0;
   std::uint32_t bias = InitialBias;
   std::uint32_t h = b;
-  for (std::uint32_t g = 0; h < inputLength;) {
-    // m and the positions where it occurs.
-    std::uint32_t m;
-    std::uint64_t same = 0;
-    if (count <= ScanLimit) {
-      // Handled keys are set to all ones, above every accepted value.
-      std::uint32_t least = ~0u;
-      for (std::uint32_t e = 0; e < count; ++e)
-        least = std::min(least, keys[e]);
-      m = least >> PositionBits;
-      for (std::uint32_t e = 0; e < count; ++e) {
-        const bool equal = keys[e] >> PositionBits == m;
-        same |= std::uint64_t{equal} << (keys[e] & 63);
-        keys[e] = equal ? ~0u : keys[e];
-      }
-    } else {
-      m = keys[g] >> PositionBits;
-      for (; g < count && keys[g] >> PositionBits == m; ++g) {
-        same |= std::uint64_t{1} << (keys[g] & 63);
-      }
-    }
+  for (std::uint32_t g = 0; g < count;) {
+    const std::uint32_t m = keys[g] >> PositionBits;
     std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
     if (!Fits32(sum)) return pcOverflow;
     delta = static_cast<std::uint32_t>(sum);
-    const std::uint64_t below = handled;
     const std::uint32_t handledBefore = h;
     std::uint32_t seen = 0;  // handled units before the previous occurrence of m
-    for (std::uint64_t rest = same; rest != 0; rest &= rest - 1) {
-      const auto p = static_cast<std::uint32_t>(std::countr_zero(rest));
-      const auto before = CountBits(below & ((std::uint64_t{1} << p) - 1));
+    std::uint64_t same = 0;  // the positions of m, handled once all are written
+    do {
+      const std::uint32_t p = keys[g] & 63;
+      const std::uint64_t below = handled & ((std::uint64_t{1} << p) - 1);
+      const auto before = Tiny ? CountBits16(static_cast<std::uint32_t>(below)) : CountBits(below);
+      same |= std::uint64_t{1} << p;
       sum = std::uint64_t{delta} + (before - seen);
       if (!Fits32(sum)) return pcOverflow;
       delta = static_cast<std::uint32_t>(sum);
-      if (const TPunycodeStatus status = WriteDelta<Writing>(
+      if (const TPunycodeStatus status = WriteDelta<Writing, true>(
               delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
           status != pcSuccess) {
         return status;
@@ -182,7 +201,7 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
       delta = 0;
       ++h;
       seen = before;
-    }
+    } while (++g < count && keys[g] >> PositionBits == m);
     handled |= same;
     // The handled units after the last occurrence, and the step of n past m.
     delta = handledBefore - seen + 1;
@@ -325,14 +344,21 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
 }
 
 template <class TUnit>
-TPunycodeStatus Encode(TCodecPath path, std::uint32_t inputLength, const TUnit* input,
-                       std::uint32_t& outputLength, char* output,
-                       const std::uint8_t* caseFlags) noexcept {
+[[gnu::always_inline]] inline TPunycodeStatus Encode(TCodecPath path, std::uint32_t inputLength,
+                                                     const TUnit* input,
+                                                     std::uint32_t& outputLength, char* output,
+                                                     const std::uint8_t* caseFlags) noexcept {
   if (path == cpInPlace) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
-  if (path == cpChosen && inputLength <= ShortEncodeLimit) {
+  if (path == cpChosen && inputLength <= TinyEncodeLimit) {
     return output != nullptr
-               ? EncodeShort<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
-               : EncodeShort<TUnit, false>(inputLength, input, outputLength, output, nullptr);
+               ? EncodeShort<TUnit, true, true>(inputLength, input, outputLength, output, caseFlags)
+               : EncodeShort<TUnit, false, true>(inputLength, input, outputLength, output, nullptr);
+  }
+  if (path == cpChosen && inputLength <= ShortEncodeLimit) {
+    return output != nullptr ? EncodeShort<TUnit, true, false>(inputLength, input, outputLength,
+                                                               output, caseFlags)
+                             : EncodeShort<TUnit, false, false>(inputLength, input, outputLength,
+                                                                output, nullptr);
   }
   return output != nullptr
              ? EncodeScratch<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
