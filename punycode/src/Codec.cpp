@@ -133,7 +133,7 @@ constexpr bool IsRefused(std::uint32_t c) noexcept {
 // over a 64-bit mask of positions. The non-basic units are sorted once by value, then by
 // position, so each distinct value and its occurrences come in the order of the in-place
 // loop.
-template <class TUnit, bool Writing, bool Tiny>
+template <class TUnit, bool Writing>
 TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
                             std::uint32_t& outputLength, char* output,
                             const std::uint8_t* flags) noexcept {
@@ -186,8 +186,7 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
     std::uint64_t same = 0;  // the positions of m, handled once all are written
     do {
       const std::uint32_t p = keys[g] & 63;
-      const std::uint64_t below = handled & ((std::uint64_t{1} << p) - 1);
-      const auto before = Tiny ? CountBits16(static_cast<std::uint32_t>(below)) : CountBits(below);
+      const auto before = CountBits(handled & ((std::uint64_t{1} << p) - 1));
       same |= std::uint64_t{1} << p;
       sum = std::uint64_t{delta} + (before - seen);
       if (!Fits32(sum)) return pcOverflow;
@@ -206,6 +205,139 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
     // The handled units after the last occurrence, and the step of n past m.
     delta = handledBefore - seen + 1;
     n = m + 1;
+  }
+  outputLength = out;
+  return pcSuccess;
+}
+
+// Bias adaptation for at most TinyEncodeLimit + 1 points, the same value as Adapt.
+constexpr std::uint32_t AdaptTiny(std::uint32_t delta, std::uint32_t numPoints,
+                                  bool firstTime) noexcept {
+  delta = firstTime ? delta / Damp : delta / 2;
+#if defined(__SIZEOF_INT128__)
+  delta +=
+      numPoints == 1 ? delta : static_cast<std::uint32_t>(MulHigh(Reciprocals[numPoints], delta));
+#else
+  delta += delta / numPoints;
+#endif
+  std::uint32_t k = 0;
+  while (delta > ((Base - TMin) * TMax) / 2) {
+    delta /= Base - TMin;
+    k += Base;
+  }
+  return k + AdaptTail[delta];
+}
+
+// Above every key of EncodeTiny (value << 4 | position, values at most 0x10FFFF), and
+// positive as a signed number, so that keys can be compared as either.
+inline constexpr std::uint32_t TinyEmptyKey = 0x7F7F7F7F;
+
+// Puts the count distinct keys of keys[0 .. count) (the rest of the TinyEncodeLimit slots
+// hold TinyEmptyKey) in ascending order: each key goes to its rank, the number of keys
+// below it, which takes no branch on the keys.
+inline void RankKeys(const std::uint32_t* keys, std::uint32_t count,
+                     std::uint32_t* sorted) noexcept {
+  static_assert(TinyEncodeLimit == 16);
+#if defined(__GNUC__)
+  // The ranks of all sixteen slots at once, one key below them at a time.
+  using TInt4 = std::int32_t __attribute__((vector_size(16)));
+  TInt4 slots[4];
+  std::memcpy(slots, keys, sizeof slots);
+  TInt4 ranks[4] = {};
+  for (std::uint32_t f = 0; f < count; ++f) {
+    const auto key = static_cast<std::int32_t>(keys[f]);
+    const TInt4 all = {key, key, key, key};
+    // Each true comparison is -1.
+    ranks[0] -= slots[0] > all;
+    ranks[1] -= slots[1] > all;
+    ranks[2] -= slots[2] > all;
+    ranks[3] -= slots[3] > all;
+  }
+  std::int32_t rank[TinyEncodeLimit];
+  std::memcpy(rank, ranks, sizeof rank);
+  for (std::uint32_t e = 0; e < count; ++e)
+    sorted[rank[e]] = keys[e];
+#else
+  for (std::uint32_t e = 0; e < count; ++e) {
+    std::uint32_t rank = 0;
+    for (std::uint32_t f = 0; f < TinyEncodeLimit; ++f)
+      rank += keys[f] < keys[e];
+    sorted[rank] = keys[e];
+  }
+#endif
+}
+
+// Up to 16 units, as most labels are: the non-basic units are ranked without branches
+// (each key against all sixteen slots, the empty ones above every key), and one pass over
+// them in that order does the work of the in-place loop, a new value at a time.
+template <class TUnit, bool Writing>
+TPunycodeStatus EncodeTiny(std::uint32_t inputLength, const TUnit* input,
+                           std::uint32_t& outputLength, char* output,
+                           const std::uint8_t* flags) noexcept {
+  constexpr std::uint32_t PositionBits = 4;
+  constexpr std::uint32_t Empty = TinyEmptyKey;
+  static_assert(TinyEncodeLimit <= 1u << PositionBits);
+  // value << 4 | position, the non-basic units first, in order; the slot after the last
+  // one may hold a basic unit's key until it is cleared.
+  alignas(16) std::uint32_t keys[TinyEncodeLimit + 1];
+  std::memset(keys, Empty & 0xFF, sizeof keys);
+  static_assert(Empty == (Empty & 0xFF) * 0x01010101u);
+  std::uint32_t count = 0;
+  std::uint32_t handled = 0;  // the positions of the units below n
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return pcBadInput;
+    const bool basic = c < InitialN;
+    handled |= std::uint32_t{basic} << j;
+    keys[count] = c << PositionBits | j;
+    count += !basic;
+  }
+  keys[count] = Empty;
+  std::uint32_t sorted[TinyEncodeLimit];
+  RankKeys(keys, count, sorted);
+  const std::uint32_t capacity = outputLength;
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t out;
+  if (const TPunycodeStatus status =
+          WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
+  }
+  std::uint32_t bias = InitialBias;
+  std::uint32_t h = b;
+  std::uint32_t m = InitialN - 1;  // the value before: n is m + 1
+  std::uint32_t handledBefore = b;
+  std::uint32_t seen = b + 1;  // so that the first value carries no delta
+  std::uint32_t same = 0;
+  for (std::uint32_t g = 0; g < count; ++g) {
+    const std::uint32_t value = sorted[g] >> PositionBits;
+    const std::uint32_t p = sorted[g] & (TinyEncodeLimit - 1);
+    // A new value: the previous one's units now count as handled, and delta gathers the
+    // handled units after its last occurrence, one for the step of n, and the steps up to
+    // the new value (each of these sums only grows, so one test at the end is the test
+    // of every step).
+    std::uint64_t sum = 0;
+    if (value != m) {
+      handled |= same;
+      same = 0;
+      sum = std::uint64_t{handledBefore - seen + 1} + std::uint64_t{value - m - 1} * (h + 1);
+      handledBefore = h;
+      seen = 0;
+      m = value;
+    }
+    const std::uint32_t before = CountBits16(handled & ((1u << p) - 1));
+    same |= 1u << p;
+    sum += before - seen;
+    if (!Fits32(sum)) return pcOverflow;
+    const auto delta = static_cast<std::uint32_t>(sum);
+    if (const TPunycodeStatus status = WriteDelta<Writing, true>(
+            delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
+        status != pcSuccess) {
+      return status;
+    }
+    bias = AdaptTiny(delta, h + 1, h == b);
+    ++h;
+    seen = before;
   }
   outputLength = out;
   return pcSuccess;
@@ -351,14 +483,13 @@ template <class TUnit>
   if (path == cpInPlace) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
   if (path == cpChosen && inputLength <= TinyEncodeLimit) {
     return output != nullptr
-               ? EncodeShort<TUnit, true, true>(inputLength, input, outputLength, output, caseFlags)
-               : EncodeShort<TUnit, false, true>(inputLength, input, outputLength, output, nullptr);
+               ? EncodeTiny<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
+               : EncodeTiny<TUnit, false>(inputLength, input, outputLength, output, nullptr);
   }
   if (path == cpChosen && inputLength <= ShortEncodeLimit) {
-    return output != nullptr ? EncodeShort<TUnit, true, false>(inputLength, input, outputLength,
-                                                               output, caseFlags)
-                             : EncodeShort<TUnit, false, false>(inputLength, input, outputLength,
-                                                                output, nullptr);
+    return output != nullptr
+               ? EncodeShort<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
+               : EncodeShort<TUnit, false>(inputLength, input, outputLength, output, nullptr);
   }
   return output != nullptr
              ? EncodeScratch<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
