@@ -512,6 +512,19 @@ enum TPlacing : std::uint8_t {
   plRecord,  // note (i, value, flag) for an offline placement after the last number
 };
 
+// Moves data[from .. to) up one place. The tails of short labels are a few units, which a
+// loop moves faster than a call.
+template <class T>
+[[gnu::always_inline]] inline void MoveUp(T* data, std::uint32_t from, std::uint32_t to) noexcept {
+  constexpr std::uint32_t LoopLimit = 16;
+  if (to - from > LoopLimit) {
+    std::memmove(data + from + 1, data + from, (to - from) * sizeof(T));
+    return;
+  }
+  for (std::uint32_t x = to; x > from; --x)
+    data[x] = data[x - 1];
+}
+
 // Section 6.2's main loop over the numbers after the delimiter, with the tests of the
 // in-place loop in its order. On success out is the number of positions.
 template <class TUnit, TPlacing Placing>
@@ -551,11 +564,11 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
     const bool flag = Flagged(input[in - 1]);
     if constexpr (Placing == plMove) {
       if (caseFlags != nullptr) {
-        std::memmove(caseFlags + i + 1, caseFlags + i, out - i);
+        MoveUp(caseFlags, i, out);
         caseFlags[i] = flag;
       }
       if (output != nullptr) {
-        std::memmove(output + i + 1, output + i, (out - i) * sizeof(TUnit));
+        MoveUp(output, i, out);
         output[i] = static_cast<TUnit>(n);
       }
     } else if constexpr (Placing == plRecord) {
@@ -614,12 +627,19 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
   std::uint32_t b = 0;
+#if defined(__GLIBC__)
+  // The library's search from the end takes long steps.
+  if (const void* at = inputLength > 0 ? memrchr(input, Delimiter, inputLength) : nullptr) {
+    b = static_cast<std::uint32_t>(static_cast<const unsigned char*>(at) - input);
+  }
+#else
   for (std::uint32_t j = inputLength; j > 0; --j) {
     if (input[j - 1] == Delimiter) {
       b = j - 1;
       break;
     }
   }
+#endif
   if (output != nullptr && b > capacity) return pcBigOutput;
   // Each number takes one char at least, so this bounds the positions.
   const std::uint32_t numbers = inputLength - (b > 0 ? b + 1 : 0);
