@@ -210,9 +210,9 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   return pcSuccess;
 }
 
-// Bias adaptation for at most TinyEncodeLimit + 1 points, the same value as Adapt.
-constexpr std::uint32_t AdaptTiny(std::uint32_t delta, std::uint32_t numPoints,
-                                  bool firstTime) noexcept {
+// Bias adaptation for fewer than SmallDivisorLimit points, the same value as Adapt.
+constexpr std::uint32_t AdaptBounded(std::uint32_t delta, std::uint32_t numPoints,
+                                     bool firstTime) noexcept {
   delta = firstTime ? delta / Damp : delta / 2;
 #if defined(__SIZEOF_INT128__)
   delta +=
@@ -335,7 +335,7 @@ TPunycodeStatus EncodeTiny(std::uint32_t inputLength, const TUnit* input,
         status != pcSuccess) {
       return status;
     }
-    bias = AdaptTiny(delta, h + 1, h == b);
+    bias = AdaptBounded(delta, h + 1, h == b);
     ++h;
     seen = before;
   }
@@ -527,7 +527,8 @@ template <class T>
 
 // Section 6.2's main loop over the numbers after the delimiter, with the tests of the
 // in-place loop in its order. On success out is the number of positions.
-template <class TUnit, TPlacing Placing>
+// Short: at most ShortDecodeLimit positions, so every divisor out + 1 has a reciprocal.
+template <class TUnit, TPlacing Placing, bool Short>
 TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* input, std::uint32_t b,
                              std::uint32_t capacity, TUnit* output, std::uint8_t* caseFlags,
                              std::uint32_t* records, std::uint32_t& out) noexcept {
@@ -551,8 +552,15 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
       if (!Fits32(product)) return pcOverflow;
       w = static_cast<std::uint32_t>(product);
     }
-    bias = AdaptFast(i - oldi, out + 1, oldi == 0);
-    const std::uint32_t step = DivideSmall(i, out + 1);
+    std::uint32_t step;
+    if constexpr (Short) {
+      static_assert(ShortDecodeLimit < SmallDivisorLimit);
+      bias = AdaptBounded(i - oldi, out + 1, oldi == 0);
+      step = out == 0 ? i : static_cast<std::uint32_t>(MulHigh(Reciprocals[out + 1], i));
+    } else {
+      bias = AdaptFast(i - oldi, out + 1, oldi == 0);
+      step = DivideSmall(i, out + 1);
+    }
     if (step > MaxInt - n) return pcOverflow;
     n += step;
     i -= step * (out + 1);
@@ -654,11 +662,14 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   std::uint32_t out = 0;
   TPunycodeStatus status;
   if (output == nullptr && caseFlags == nullptr) {
-    status = DecodeDeltas<TUnit, plNone>(inputLength, input, b, capacity, output, caseFlags,
-                                         nullptr, out);
+    status = bound <= ShortDecodeLimit
+                 ? DecodeDeltas<TUnit, plNone, true>(inputLength, input, b, capacity, output,
+                                                     caseFlags, nullptr, out)
+                 : DecodeDeltas<TUnit, plNone, false>(inputLength, input, b, capacity, output,
+                                                      caseFlags, nullptr, out);
   } else if (moving) {
-    status = DecodeDeltas<TUnit, plMove>(inputLength, input, b, capacity, output, caseFlags,
-                                         nullptr, out);
+    status = DecodeDeltas<TUnit, plMove, true>(inputLength, input, b, capacity, output, caseFlags,
+                                               nullptr, out);
   } else {
     // One block: two words per number, the Fenwick tree's counters, a bit per slot.
     const std::size_t treeWords = (std::size_t{bound} + 2) / 2;
@@ -669,8 +680,8 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
     auto* records = reinterpret_cast<std::uint32_t*>(scratch.get());
     auto* tree = reinterpret_cast<std::uint32_t*>(scratch.get() + numbers);
     std::uint64_t* taken = scratch.get() + numbers + treeWords;
-    status = DecodeDeltas<TUnit, plRecord>(inputLength, input, b, capacity, output, caseFlags,
-                                           records, out);
+    status = DecodeDeltas<TUnit, plRecord, false>(inputLength, input, b, capacity, output,
+                                                  caseFlags, records, out);
     if (status == pcSuccess) PlaceRecorded(out, b, input, records, tree, taken, output, caseFlags);
   }
   if (status != pcSuccess) return status;
