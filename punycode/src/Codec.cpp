@@ -36,6 +36,29 @@ constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexc
   return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
 }
 
+// The thresholds of a number's digits (RFC 3492 section 6.2) under each bias: row bias,
+// column j for k = 36 * (j + 1). Adapt never returns more than 204, and no number has more
+// than 11 digits: each but the last multiplies the weight by 10 at least, within 32 bits.
+inline constexpr std::uint32_t ThresholdRows = 256;
+inline constexpr std::uint32_t ThresholdColumns = 16;
+inline constexpr auto Thresholds = [] {
+  std::array<std::array<std::uint8_t, ThresholdColumns>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    for (std::uint32_t j = 0; j < ThresholdColumns; ++j)
+      table[bias][j] = static_cast<std::uint8_t>(Threshold(Base * (j + 1), bias));
+  }
+  return table;
+}();
+static_assert(Adapt(MaxInt, 1, false) < ThresholdRows && InitialBias < ThresholdRows);
+
+// EncodeDigit as a table.
+inline constexpr std::array<char, Base> DigitChars = [] {
+  std::array<char, Base> chars{};
+  for (std::uint32_t d = 0; d < Base; ++d)
+    chars[d] = EncodeDigit(d, false);
+  return chars;
+}();
+
 // The number of set bits. Without the POPCNT instruction, std::popcount calls a library
 // routine; this is the same bit count inline.
 constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {
@@ -79,17 +102,19 @@ template <bool Writing, bool Bounded = false>
                                                          bool flag, std::uint32_t& out,
                                                          std::uint32_t capacity,
                                                          char* output) noexcept {
-  for (std::uint32_t k = Base;; k += Base) {
+  const std::uint8_t* thresholds = Thresholds[bias].data();
+  for (std::uint32_t j = 0;; ++j) {
     if (Writing && out >= capacity) return pcBigOutput;
     if (!Bounded && out == MaxInt) return pcOverflow;
-    const std::uint32_t t = ThresholdFast(k, bias);
+    const std::uint32_t t = thresholds[j];
     if (q < t) break;
     const std::uint32_t next = DivideByDigitBase(q - t, Base - t);
-    if constexpr (Writing) output[out] = EncodeDigit(t + (q - t - next * (Base - t)), false);
+    if constexpr (Writing) output[out] = DigitChars[t + (q - t - next * (Base - t))];
     ++out;
     q = next;
   }
-  if constexpr (Writing) output[out] = EncodeDigit(q, flag);
+  // A last digit is below t, at most 26, so a letter, which the flag can raise.
+  if constexpr (Writing) output[out] = static_cast<char>(DigitChars[q] - (flag ? 0x20 : 0));
   ++out;
   return pcSuccess;
 }
@@ -539,14 +564,15 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
   for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
     const std::uint32_t oldi = i;
     std::uint32_t w = 1;
-    for (std::uint32_t k = Base;; k += Base) {
+    const std::uint8_t* thresholds = Thresholds[bias].data();
+    for (std::uint32_t j = 0;; ++j) {
       if (in >= inputLength) return pcBadInput;
       const std::uint32_t digit = DigitValues[input[in++]];
       if (digit >= Base) return pcBadInput;
       const std::uint64_t sum = i + std::uint64_t{digit} * w;
       if (!Fits32(sum)) return pcOverflow;
       i = static_cast<std::uint32_t>(sum);
-      const std::uint32_t t = ThresholdFast(k, bias);
+      const std::uint32_t t = thresholds[j];
       if (digit < t) break;
       const std::uint64_t product = std::uint64_t{w} * (Base - t);
       if (!Fits32(product)) return pcOverflow;
