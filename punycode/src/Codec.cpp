@@ -269,14 +269,24 @@ inline void RankKeys(const std::uint32_t* keys, std::uint32_t count,
   TInt4 slots[4];
   std::memcpy(slots, keys, sizeof slots);
   TInt4 ranks[4] = {};
-  for (std::uint32_t f = 0; f < count; ++f) {
-    const auto key = static_cast<std::int32_t>(keys[f]);
-    const TInt4 all = {key, key, key, key};
-    // Each true comparison is -1.
-    ranks[0] -= slots[0] > all;
-    ranks[1] -= slots[1] > all;
-    ranks[2] -= slots[2] > all;
-    ranks[3] -= slots[3] > all;
+  if (count <= 8) {
+    // The slots from the ninth on hold no key then.
+    for (std::uint32_t f = 0; f < count; ++f) {
+      const auto key = static_cast<std::int32_t>(keys[f]);
+      const TInt4 all = {key, key, key, key};
+      // Each true comparison is -1.
+      ranks[0] -= slots[0] > all;
+      ranks[1] -= slots[1] > all;
+    }
+  } else {
+    for (std::uint32_t f = 0; f < count; ++f) {
+      const auto key = static_cast<std::int32_t>(keys[f]);
+      const TInt4 all = {key, key, key, key};
+      ranks[0] -= slots[0] > all;
+      ranks[1] -= slots[1] > all;
+      ranks[2] -= slots[2] > all;
+      ranks[3] -= slots[3] > all;
+    }
   }
   std::int32_t rank[TinyEncodeLimit];
   std::memcpy(rank, ranks, sizeof rank);
