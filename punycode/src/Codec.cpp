@@ -235,24 +235,6 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   return pcSuccess;
 }
 
-// Bias adaptation for fewer than SmallDivisorLimit points, the same value as Adapt.
-constexpr std::uint32_t AdaptBounded(std::uint32_t delta, std::uint32_t numPoints,
-                                     bool firstTime) noexcept {
-  delta = firstTime ? delta / Damp : delta / 2;
-#if defined(__SIZEOF_INT128__)
-  delta +=
-      numPoints == 1 ? delta : static_cast<std::uint32_t>(MulHigh(Reciprocals[numPoints], delta));
-#else
-  delta += delta / numPoints;
-#endif
-  std::uint32_t k = 0;
-  while (delta > ((Base - TMin) * TMax) / 2) {
-    delta /= Base - TMin;
-    k += Base;
-  }
-  return k + AdaptTail[delta];
-}
-
 // Above every key of EncodeTiny (value << 4 | position, values at most 0x10FFFF), and
 // positive as a signed number, so that keys can be compared as either.
 inline constexpr std::uint32_t TinyEmptyKey = 0x7F7F7F7F;
