@@ -29,13 +29,6 @@ constexpr bool Fits32(std::uint64_t value) noexcept {
   return value <= MaxInt;
 }
 
-// The threshold of Primitives.h, clamped without jumps: the digit loops' own exits are
-// hard enough to predict.
-constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexcept {
-  const auto t = static_cast<std::int32_t>(k) - static_cast<std::int32_t>(bias);
-  return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
-}
-
 // The thresholds of a number's digits (RFC 3492 section 6.2) under each bias: row bias,
 // column j for k = 36 * (j + 1). Adapt never returns more than 204, and no number has more
 // than 11 digits: each but the last multiplies the weight by 10 at least, within 32 bits.
