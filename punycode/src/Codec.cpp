@@ -29,12 +29,28 @@ constexpr bool Fits32(std::uint64_t value) noexcept {
   return value <= MaxInt;
 }
 
-// The threshold of Primitives.h, clamped without jumps: the digit loops' own exits are
-// hard enough to predict.
-constexpr std::uint32_t ThresholdFast(std::uint32_t k, std::uint32_t bias) noexcept {
-  const auto t = static_cast<std::int32_t>(k) - static_cast<std::int32_t>(bias);
-  return static_cast<std::uint32_t>(std::clamp<std::int32_t>(t, TMin, TMax));
-}
+// The thresholds of a number's digits (RFC 3492 section 6.2) under each bias: row bias,
+// column j for k = 36 * (j + 1). Adapt never returns more than 204, and no number has more
+// than 11 digits: each but the last multiplies the weight by 10 at least, within 32 bits.
+inline constexpr std::uint32_t ThresholdRows = 256;
+inline constexpr std::uint32_t ThresholdColumns = 16;
+inline constexpr auto Thresholds = [] {
+  std::array<std::array<std::uint8_t, ThresholdColumns>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    for (std::uint32_t j = 0; j < ThresholdColumns; ++j)
+      table[bias][j] = static_cast<std::uint8_t>(Threshold(Base * (j + 1), bias));
+  }
+  return table;
+}();
+static_assert(Adapt(MaxInt, 1, false) < ThresholdRows && InitialBias < ThresholdRows);
+
+// EncodeDigit as a table.
+inline constexpr std::array<char, Base> DigitChars = [] {
+  std::array<char, Base> chars{};
+  for (std::uint32_t d = 0; d < Base; ++d)
+    chars[d] = EncodeDigit(d, false);
+  return chars;
+}();
 
 // The number of set bits. Without the POPCNT instruction, std::popcount calls a library
 // routine; this is the same bit count inline.
@@ -49,23 +65,49 @@ constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {
 #endif
 }
 
+// The bits set in the low 16 bits of x, by table: the tiny paths' masks have no more.
+inline constexpr std::array<std::uint8_t, 256> ByteBits = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::uint32_t x = 1; x < table.size(); ++x)
+    table[x] = static_cast<std::uint8_t>(table[x / 2] + x % 2);
+  return table;
+}();
+
+constexpr std::uint32_t CountBits16(std::uint32_t x) noexcept {
+  return std::uint32_t{ByteBits[x & 0xFF]} + ByteBits[x >> 8 & 0xFF];
+}
+
+// n / d for a digit's divisor d = 36 - t (10 to 35), from the reciprocal table alone.
+constexpr std::uint32_t DivideByDigitBase(std::uint32_t n, std::uint32_t d) noexcept {
+#if defined(__SIZEOF_INT128__)
+  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
+#else
+  return n / d;
+#endif
+}
+
 // Writes delta as a variable-length integer, least significant digit first (section 6.3),
 // testing the capacity before every digit and the length counter as the in-place loop does.
-template <bool Writing>
-inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag,
-                                  std::uint32_t& out, std::uint32_t capacity,
-                                  char* output) noexcept {
-  for (std::uint32_t k = Base;; k += Base) {
+// Bounded: the input is so short that the length counter cannot reach MaxInt (a delta has
+// at most 11 digits, since each but the last divides by 10 at least).
+template <bool Writing, bool Bounded = false>
+[[gnu::always_inline]] inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias,
+                                                         bool flag, std::uint32_t& out,
+                                                         std::uint32_t capacity,
+                                                         char* output) noexcept {
+  const std::uint8_t* thresholds = Thresholds[bias].data();
+  for (std::uint32_t j = 0;; ++j) {
     if (Writing && out >= capacity) return pcBigOutput;
-    if (out == MaxInt) return pcOverflow;
-    const std::uint32_t t = ThresholdFast(k, bias);
+    if (!Bounded && out == MaxInt) return pcOverflow;
+    const std::uint32_t t = thresholds[j];
     if (q < t) break;
-    const std::uint32_t next = DivideSmall(q - t, Base - t);
-    if constexpr (Writing) output[out] = EncodeDigit(t + (q - t - next * (Base - t)), false);
+    const std::uint32_t next = DivideByDigitBase(q - t, Base - t);
+    if constexpr (Writing) output[out] = DigitChars[t + (q - t - next * (Base - t))];
     ++out;
     q = next;
   }
-  if constexpr (Writing) output[out] = EncodeDigit(q, flag);
+  // A last digit is below t, at most 26, so a letter, which the flag can raise.
+  if constexpr (Writing) output[out] = static_cast<char>(DigitChars[q] - (flag ? 0x20 : 0));
   ++out;
   return pcSuccess;
 }
@@ -74,8 +116,10 @@ inline TPunycodeStatus WriteDelta(std::uint32_t q, std::uint32_t bias, bool flag
 // basic unit fails, at some unit, exactly when the capacity is below b + 1; the units
 // that fit before that stay written, as in the in-place loop.
 template <class TUnit, bool Writing>
-TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b, std::uint32_t capacity,
-                           char* output, const std::uint8_t* flags, std::uint32_t& out) noexcept {
+[[gnu::always_inline]] inline TPunycodeStatus WriteBasic(const TUnit* input, std::uint32_t b,
+                                                         std::uint32_t capacity, char* output,
+                                                         const std::uint8_t* flags,
+                                                         std::uint32_t& out) noexcept {
   out = 0;
   if (b == 0) return pcSuccess;
   if constexpr (Writing) {
@@ -104,15 +148,15 @@ constexpr bool IsRefused(std::uint32_t c) noexcept {
 }
 
 // Up to 64 units. The handled units between two occurrences are counted with a popcount
-// over a 64-bit mask of positions. The distinct non-basic values come in ascending order
-// from a branch-free minimum search when there are few non-basic units, and from keys
-// sorted once when there are more.
+// over a 64-bit mask of positions. The non-basic units are sorted once by value, then by
+// position, so each distinct value and its occurrences come in the order of the in-place
+// loop.
 template <class TUnit, bool Writing>
 TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
                             std::uint32_t& outputLength, char* output,
                             const std::uint8_t* flags) noexcept {
   constexpr std::uint32_t PositionBits = 6;
-  constexpr std::uint32_t ScanLimit = 8;  // above this, the minimum search loses to a sort
+  constexpr std::uint32_t InsertionLimit = 16;  // above this, std::sort wins
   static_assert(ShortEncodeLimit <= 1u << PositionBits);
   // The non-basic units in order: value << 6 | position, which fits 32 bits for every
   // accepted value (at most 0x10FFFF).
@@ -127,7 +171,17 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
     keys[count] = c << PositionBits | j;  // count <= j < 64
     count += !basic;
   }
-  if (count > ScanLimit) std::sort(keys, keys + count);
+  if (count > InsertionLimit) {
+    std::sort(keys, keys + count);
+  } else {
+    for (std::uint32_t e = 1; e < count; ++e) {
+      const std::uint32_t key = keys[e];
+      std::uint32_t f = e;
+      for (; f > 0 && keys[f - 1] > key; --f)
+        keys[f] = keys[f - 1];
+      keys[f] = key;
+    }
+  }
   const std::uint32_t capacity = outputLength;
   const std::uint32_t b = inputLength - count;
   std::uint32_t out;
@@ -140,40 +194,22 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
   std::uint32_t delta = 0;
   std::uint32_t bias = InitialBias;
   std::uint32_t h = b;
-  for (std::uint32_t g = 0; h < inputLength;) {
-    // m and the positions where it occurs.
-    std::uint32_t m;
-    std::uint64_t same = 0;
-    if (count <= ScanLimit) {
-      // Handled keys are set to all ones, above every accepted value.
-      std::uint32_t least = ~0u;
-      for (std::uint32_t e = 0; e < count; ++e)
-        least = std::min(least, keys[e]);
-      m = least >> PositionBits;
-      for (std::uint32_t e = 0; e < count; ++e) {
-        const bool equal = keys[e] >> PositionBits == m;
-        same |= std::uint64_t{equal} << (keys[e] & 63);
-        keys[e] = equal ? ~0u : keys[e];
-      }
-    } else {
-      m = keys[g] >> PositionBits;
-      for (; g < count && keys[g] >> PositionBits == m; ++g) {
-        same |= std::uint64_t{1} << (keys[g] & 63);
-      }
-    }
+  for (std::uint32_t g = 0; g < count;) {
+    const std::uint32_t m = keys[g] >> PositionBits;
     std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
     if (!Fits32(sum)) return pcOverflow;
     delta = static_cast<std::uint32_t>(sum);
-    const std::uint64_t below = handled;
     const std::uint32_t handledBefore = h;
     std::uint32_t seen = 0;  // handled units before the previous occurrence of m
-    for (std::uint64_t rest = same; rest != 0; rest &= rest - 1) {
-      const auto p = static_cast<std::uint32_t>(std::countr_zero(rest));
-      const auto before = CountBits(below & ((std::uint64_t{1} << p) - 1));
+    std::uint64_t same = 0;  // the positions of m, handled once all are written
+    do {
+      const std::uint32_t p = keys[g] & 63;
+      const auto before = CountBits(handled & ((std::uint64_t{1} << p) - 1));
+      same |= std::uint64_t{1} << p;
       sum = std::uint64_t{delta} + (before - seen);
       if (!Fits32(sum)) return pcOverflow;
       delta = static_cast<std::uint32_t>(sum);
-      if (const TPunycodeStatus status = WriteDelta<Writing>(
+      if (const TPunycodeStatus status = WriteDelta<Writing, true>(
               delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
           status != pcSuccess) {
         return status;
@@ -182,11 +218,136 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
       delta = 0;
       ++h;
       seen = before;
-    }
+    } while (++g < count && keys[g] >> PositionBits == m);
     handled |= same;
     // The handled units after the last occurrence, and the step of n past m.
     delta = handledBefore - seen + 1;
     n = m + 1;
+  }
+  outputLength = out;
+  return pcSuccess;
+}
+
+// Above every key of EncodeTiny (value << 4 | position, values at most 0x10FFFF), and
+// positive as a signed number, so that keys can be compared as either.
+inline constexpr std::uint32_t TinyEmptyKey = 0x7F7F7F7F;
+
+// Puts the count distinct keys of keys[0 .. count) (the rest of the TinyEncodeLimit slots
+// hold TinyEmptyKey) in ascending order: each key goes to its rank, the number of keys
+// below it, which takes no branch on the keys.
+inline void RankKeys(const std::uint32_t* keys, std::uint32_t count,
+                     std::uint32_t* sorted) noexcept {
+  static_assert(TinyEncodeLimit == 16);
+#if defined(__GNUC__)
+  // The ranks of all sixteen slots at once, one key below them at a time.
+  using TInt4 = std::int32_t __attribute__((vector_size(16)));
+  TInt4 slots[4];
+  std::memcpy(slots, keys, sizeof slots);
+  TInt4 ranks[4] = {};
+  if (count <= 8) {
+    // The slots from the ninth on hold no key then.
+    for (std::uint32_t f = 0; f < count; ++f) {
+      const auto key = static_cast<std::int32_t>(keys[f]);
+      const TInt4 all = {key, key, key, key};
+      // Each true comparison is -1.
+      ranks[0] -= slots[0] > all;
+      ranks[1] -= slots[1] > all;
+    }
+  } else {
+    for (std::uint32_t f = 0; f < count; ++f) {
+      const auto key = static_cast<std::int32_t>(keys[f]);
+      const TInt4 all = {key, key, key, key};
+      ranks[0] -= slots[0] > all;
+      ranks[1] -= slots[1] > all;
+      ranks[2] -= slots[2] > all;
+      ranks[3] -= slots[3] > all;
+    }
+  }
+  std::int32_t rank[TinyEncodeLimit];
+  std::memcpy(rank, ranks, sizeof rank);
+  for (std::uint32_t e = 0; e < count; ++e)
+    sorted[rank[e]] = keys[e];
+#else
+  for (std::uint32_t e = 0; e < count; ++e) {
+    std::uint32_t rank = 0;
+    for (std::uint32_t f = 0; f < TinyEncodeLimit; ++f)
+      rank += keys[f] < keys[e];
+    sorted[rank] = keys[e];
+  }
+#endif
+}
+
+// Up to 16 units, as most labels are: the non-basic units are ranked without branches
+// (each key against all sixteen slots, the empty ones above every key), and one pass over
+// them in that order does the work of the in-place loop, a new value at a time.
+template <class TUnit, bool Writing>
+TPunycodeStatus EncodeTiny(std::uint32_t inputLength, const TUnit* input,
+                           std::uint32_t& outputLength, char* output,
+                           const std::uint8_t* flags) noexcept {
+  constexpr std::uint32_t PositionBits = 4;
+  constexpr std::uint32_t Empty = TinyEmptyKey;
+  static_assert(TinyEncodeLimit <= 1u << PositionBits);
+  // value << 4 | position, the non-basic units first, in order; the slot after the last
+  // one may hold a basic unit's key until it is cleared.
+  alignas(16) std::uint32_t keys[TinyEncodeLimit + 1];
+  std::memset(keys, Empty & 0xFF, sizeof keys);
+  static_assert(Empty == (Empty & 0xFF) * 0x01010101u);
+  std::uint32_t count = 0;
+  std::uint32_t handled = 0;  // the positions of the units below n
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return pcBadInput;
+    const bool basic = c < InitialN;
+    handled |= std::uint32_t{basic} << j;
+    keys[count] = c << PositionBits | j;
+    count += !basic;
+  }
+  keys[count] = Empty;
+  std::uint32_t sorted[TinyEncodeLimit];
+  RankKeys(keys, count, sorted);
+  const std::uint32_t capacity = outputLength;
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t out;
+  if (const TPunycodeStatus status =
+          WriteBasic<TUnit, Writing>(input, b, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
+  }
+  std::uint32_t bias = InitialBias;
+  std::uint32_t h = b;
+  std::uint32_t m = InitialN - 1;  // the value before: n is m + 1
+  std::uint32_t handledBefore = b;
+  std::uint32_t seen = b + 1;  // so that the first value carries no delta
+  std::uint32_t same = 0;
+  for (std::uint32_t g = 0; g < count; ++g) {
+    const std::uint32_t value = sorted[g] >> PositionBits;
+    const std::uint32_t p = sorted[g] & (TinyEncodeLimit - 1);
+    // A new value: the previous one's units now count as handled, and delta gathers the
+    // handled units after its last occurrence, one for the step of n, and the steps up to
+    // the new value (each of these sums only grows, so one test at the end is the test
+    // of every step).
+    std::uint64_t sum = 0;
+    if (value != m) {
+      handled |= same;
+      same = 0;
+      sum = std::uint64_t{handledBefore - seen + 1} + std::uint64_t{value - m - 1} * (h + 1);
+      handledBefore = h;
+      seen = 0;
+      m = value;
+    }
+    const std::uint32_t before = CountBits16(handled & ((1u << p) - 1));
+    same |= 1u << p;
+    sum += before - seen;
+    if (!Fits32(sum)) return pcOverflow;
+    const auto delta = static_cast<std::uint32_t>(sum);
+    if (const TPunycodeStatus status = WriteDelta<Writing, true>(
+            delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
+        status != pcSuccess) {
+      return status;
+    }
+    bias = AdaptBounded(delta, h + 1, h == b);
+    ++h;
+    seen = before;
   }
   outputLength = out;
   return pcSuccess;
@@ -325,10 +486,16 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
 }
 
 template <class TUnit>
-TPunycodeStatus Encode(TCodecPath path, std::uint32_t inputLength, const TUnit* input,
-                       std::uint32_t& outputLength, char* output,
-                       const std::uint8_t* caseFlags) noexcept {
+[[gnu::always_inline]] inline TPunycodeStatus Encode(TCodecPath path, std::uint32_t inputLength,
+                                                     const TUnit* input,
+                                                     std::uint32_t& outputLength, char* output,
+                                                     const std::uint8_t* caseFlags) noexcept {
   if (path == cpInPlace) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+  if (path == cpChosen && inputLength <= TinyEncodeLimit) {
+    return output != nullptr
+               ? EncodeTiny<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
+               : EncodeTiny<TUnit, false>(inputLength, input, outputLength, output, nullptr);
+  }
   if (path == cpChosen && inputLength <= ShortEncodeLimit) {
     return output != nullptr
                ? EncodeShort<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
@@ -355,9 +522,23 @@ enum TPlacing : std::uint8_t {
   plRecord,  // note (i, value, flag) for an offline placement after the last number
 };
 
+// Moves data[from .. to) up one place. The tails of short labels are a few units, which a
+// loop moves faster than a call.
+template <class T>
+[[gnu::always_inline]] inline void MoveUp(T* data, std::uint32_t from, std::uint32_t to) noexcept {
+  constexpr std::uint32_t LoopLimit = 16;
+  if (to - from > LoopLimit) {
+    std::memmove(data + from + 1, data + from, (to - from) * sizeof(T));
+    return;
+  }
+  for (std::uint32_t x = to; x > from; --x)
+    data[x] = data[x - 1];
+}
+
 // Section 6.2's main loop over the numbers after the delimiter, with the tests of the
 // in-place loop in its order. On success out is the number of positions.
-template <class TUnit, TPlacing Placing>
+// Short: at most ShortDecodeLimit positions, so every divisor out + 1 has a reciprocal.
+template <class TUnit, TPlacing Placing, bool Short>
 TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* input, std::uint32_t b,
                              std::uint32_t capacity, TUnit* output, std::uint8_t* caseFlags,
                              std::uint32_t* records, std::uint32_t& out) noexcept {
@@ -368,21 +549,29 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
   for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
     const std::uint32_t oldi = i;
     std::uint32_t w = 1;
-    for (std::uint32_t k = Base;; k += Base) {
+    const std::uint8_t* thresholds = Thresholds[bias].data();
+    for (std::uint32_t j = 0;; ++j) {
       if (in >= inputLength) return pcBadInput;
       const std::uint32_t digit = DigitValues[input[in++]];
       if (digit >= Base) return pcBadInput;
       const std::uint64_t sum = i + std::uint64_t{digit} * w;
       if (!Fits32(sum)) return pcOverflow;
       i = static_cast<std::uint32_t>(sum);
-      const std::uint32_t t = ThresholdFast(k, bias);
+      const std::uint32_t t = thresholds[j];
       if (digit < t) break;
       const std::uint64_t product = std::uint64_t{w} * (Base - t);
       if (!Fits32(product)) return pcOverflow;
       w = static_cast<std::uint32_t>(product);
     }
-    bias = AdaptFast(i - oldi, out + 1, oldi == 0);
-    const std::uint32_t step = DivideSmall(i, out + 1);
+    std::uint32_t step;
+    if constexpr (Short) {
+      static_assert(ShortDecodeLimit < SmallDivisorLimit);
+      bias = AdaptBounded(i - oldi, out + 1, oldi == 0);
+      step = out == 0 ? i : static_cast<std::uint32_t>(MulHigh(Reciprocals[out + 1], i));
+    } else {
+      bias = AdaptFast(i - oldi, out + 1, oldi == 0);
+      step = DivideSmall(i, out + 1);
+    }
     if (step > MaxInt - n) return pcOverflow;
     n += step;
     i -= step * (out + 1);
@@ -394,11 +583,11 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
     const bool flag = Flagged(input[in - 1]);
     if constexpr (Placing == plMove) {
       if (caseFlags != nullptr) {
-        std::memmove(caseFlags + i + 1, caseFlags + i, out - i);
+        MoveUp(caseFlags, i, out);
         caseFlags[i] = flag;
       }
       if (output != nullptr) {
-        std::memmove(output + i + 1, output + i, (out - i) * sizeof(TUnit));
+        MoveUp(output, i, out);
         output[i] = static_cast<TUnit>(n);
       }
     } else if constexpr (Placing == plRecord) {
@@ -457,12 +646,19 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
   std::uint32_t b = 0;
+#if defined(__GLIBC__)
+  // The library's search from the end takes long steps.
+  if (const void* at = inputLength > 0 ? memrchr(input, Delimiter, inputLength) : nullptr) {
+    b = static_cast<std::uint32_t>(static_cast<const unsigned char*>(at) - input);
+  }
+#else
   for (std::uint32_t j = inputLength; j > 0; --j) {
     if (input[j - 1] == Delimiter) {
       b = j - 1;
       break;
     }
   }
+#endif
   if (output != nullptr && b > capacity) return pcBigOutput;
   // Each number takes one char at least, so this bounds the positions.
   const std::uint32_t numbers = inputLength - (b > 0 ? b + 1 : 0);
@@ -477,11 +673,14 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   std::uint32_t out = 0;
   TPunycodeStatus status;
   if (output == nullptr && caseFlags == nullptr) {
-    status = DecodeDeltas<TUnit, plNone>(inputLength, input, b, capacity, output, caseFlags,
-                                         nullptr, out);
+    status = bound <= ShortDecodeLimit
+                 ? DecodeDeltas<TUnit, plNone, true>(inputLength, input, b, capacity, output,
+                                                     caseFlags, nullptr, out)
+                 : DecodeDeltas<TUnit, plNone, false>(inputLength, input, b, capacity, output,
+                                                      caseFlags, nullptr, out);
   } else if (moving) {
-    status = DecodeDeltas<TUnit, plMove>(inputLength, input, b, capacity, output, caseFlags,
-                                         nullptr, out);
+    status = DecodeDeltas<TUnit, plMove, true>(inputLength, input, b, capacity, output, caseFlags,
+                                               nullptr, out);
   } else {
     // One block: two words per number, the Fenwick tree's counters, a bit per slot.
     const std::size_t treeWords = (std::size_t{bound} + 2) / 2;
@@ -492,8 +691,8 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
     auto* records = reinterpret_cast<std::uint32_t*>(scratch.get());
     auto* tree = reinterpret_cast<std::uint32_t*>(scratch.get() + numbers);
     std::uint64_t* taken = scratch.get() + numbers + treeWords;
-    status = DecodeDeltas<TUnit, plRecord>(inputLength, input, b, capacity, output, caseFlags,
-                                           records, out);
+    status = DecodeDeltas<TUnit, plRecord, false>(inputLength, input, b, capacity, output,
+                                                  caseFlags, records, out);
     if (status == pcSuccess) PlaceRecorded(out, b, input, records, tree, taken, output, caseFlags);
   }
   if (status != pcSuccess) return status;

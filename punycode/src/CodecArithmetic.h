@@ -66,6 +66,24 @@ constexpr std::uint32_t AdaptFast(std::uint32_t delta, std::uint32_t numPoints,
   return k + AdaptTail[delta];
 }
 
+// Bias adaptation for fewer than SmallDivisorLimit points, the same value as Adapt.
+constexpr std::uint32_t AdaptBounded(std::uint32_t delta, std::uint32_t numPoints,
+                                     bool firstTime) noexcept {
+  delta = firstTime ? delta / Damp : delta / 2;
+#if defined(__SIZEOF_INT128__)
+  delta +=
+      numPoints == 1 ? delta : static_cast<std::uint32_t>(MulHigh(Reciprocals[numPoints], delta));
+#else
+  delta += delta / numPoints;
+#endif
+  std::uint32_t k = 0;
+  while (delta > ((Base - TMin) * TMax) / 2) {
+    delta /= Base - TMin;
+    k += Base;
+  }
+  return k + AdaptTail[delta];
+}
+
 }  // namespace PunyCode::Detail
 
 #endif  // PUNYCODE_SRC_CODECARITHMETIC_H

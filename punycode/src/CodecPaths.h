@@ -18,6 +18,8 @@ enum TCodecPath : std::uint8_t {
 
 // Labels up to this many units are encoded with 64-bit position masks on the stack.
 inline constexpr std::uint32_t ShortEncodeLimit = 64;
+// Up to this many units, the masks fit 16 bits and are counted by table.
+inline constexpr std::uint32_t TinyEncodeLimit = 16;
 // Texts that decode to at most this many positions insert by moving the tail, as the
 // straightforward decoder does; longer ones place every code point offline.
 inline constexpr std::uint32_t ShortDecodeLimit = 256;

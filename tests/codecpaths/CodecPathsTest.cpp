@@ -349,6 +349,47 @@ TEST(CodecPaths, RandomTexts) {
   }
 }
 
+// Around the tiny encoder's limit, and the counts of non-basic units where its ranking
+// changes (8 and 16): distinct values in rising and falling order, repeated ones, values
+// near the top of the unit type, and a refused one among them.
+template <class TUnit>
+void CheckTinyEncoderBoundaries() {
+  std::mt19937_64 rng(0x5EED0010 + sizeof(TUnit));
+  TStatusCounts seen;
+  const std::uint32_t top = MaxUnit<TUnit>;
+  for (std::uint32_t length = TinyEncodeLimit - 2; length <= TinyEncodeLimit + 2; ++length) {
+    for (const std::uint32_t nonBasic : {1u, 7u, 8u, 9u, 15u, 16u, 17u, length}) {
+      if (nonBasic > length) continue;
+      for (int shape = 0; shape < 5; ++shape) {
+        std::vector<TUnit> label(length, TUnit{'k'});
+        for (std::uint32_t e = 0; e < nonBasic; ++e) {
+          // Spread over the label: the non-basic units first, last, or every other place.
+          const std::uint32_t at = shape % 2 == 0 ? e : length - 1 - e;
+          std::uint32_t c = 0;
+          if (shape == 0) c = 0x80 + e;
+          if (shape == 1) c = top - e;
+          if (shape == 2) c = 0x430 + e % 3;
+          if (shape == 3) c = 0x4E00 + static_cast<std::uint32_t>(rng() % 64);
+          if (shape == 4) c = 0x80 + static_cast<std::uint32_t>(rng() % (top - 0x7F));
+          label[at] = static_cast<TUnit>(c);
+        }
+        CheckEncode(label, rng, seen);
+        if constexpr (sizeof(TUnit) == 4) {
+          label[length / 2] = static_cast<TUnit>(0xD800);
+          CheckEncode(label, rng, seen);
+        }
+      }
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 100);
+  EXPECT_GT(seen[pcBigOutput], 100);
+}
+
+TEST(CodecPaths, TinyEncoderBoundaries) {
+  CheckTinyEncoderBoundaries<char16_t>();
+  CheckTinyEncoderBoundaries<char32_t>();
+}
+
 // The encoder's two overflow tests: the step from n to m, and a count of handled units
 // that carries delta past 32 bits in the gap before an occurrence. A long basic run makes
 // h large, then one value is placed before, among or after it, near the bound.
@@ -429,6 +470,10 @@ TEST(CodecPaths, ArithmeticMatchesDivision) {
       for (const bool firstTime : {false, true}) {
         ASSERT_EQ(AdaptFast(delta, points, firstTime), Adapt(delta, points, firstTime))
             << delta << ", " << points << ", " << firstTime;
+        if (points < SmallDivisorLimit) {
+          ASSERT_EQ(AdaptBounded(delta, points, firstTime), Adapt(delta, points, firstTime))
+              << delta << ", " << points << ", " << firstTime;
+        }
       }
     }
   }
