@@ -3,35 +3,20 @@
 #include <PunyCode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Primitives.h"
+#include "TestSupport.h"
+#include "Utf8.h"
 
 namespace {
 using namespace PunyCode;
 
 std::string Utf8(std::u32string_view text) {
   std::string out;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : text)
+    Detail::AppendUtf8(out, c);
   return out;
 }
 
@@ -41,6 +26,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
                     [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The RFC samples on code points; they all lie in the BMP, so each unit is one.
 struct TSample {
   std::string Name;
   std::u32string CodePoints;
@@ -48,26 +34,11 @@ struct TSample {
   std::string Text;
 };
 
-// A missing or short data file fails the tests that need it; it never skips them.
 std::vector<TSample> LoadSamples() {
-  std::ifstream file(PUNYCODE_TEST_DATA_DIR "/rfc3492-samples.tsv");
   std::vector<TSample> samples;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    TSample sample;
-    std::string points;
-    std::getline(fields, sample.Name, '\t');
-    std::getline(fields, points, '\t');
-    std::getline(fields, sample.Text);
-    std::istringstream words(points);
-    std::string word;
-    while (words >> word) {
-      sample.CaseFlags.push_back(word[0] == 'U' ? 1 : 0);
-      sample.CodePoints += static_cast<char32_t>(std::stoul(word.substr(2), nullptr, 16));
-    }
-    samples.push_back(std::move(sample));
+  for (const PunyCodeTest::TSample& sample : PunyCodeTest::LoadRfcSamples()) {
+    samples.push_back({sample.Name, std::u32string(sample.Units.begin(), sample.Units.end()),
+                       sample.Flags, sample.Text});
   }
   return samples;
 }
