@@ -1,17 +1,7 @@
 // Fuzz target of DomainToUnicodeUtf8. Input: the name's bytes.
 #include "FuzzSupport.h"
 
-namespace {
-
 using namespace PunyCodeFuzz;
-
-bool IsAscii(std::string_view name) {
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);

@@ -80,6 +80,12 @@ class TGuardedBuffer {
 // call leaves it alone.
 inline constexpr std::uint32_t LengthSentinel = 0x5A5A5A5Au;
 
+inline bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 inline char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
