@@ -41,8 +41,8 @@ build() {
 case "${1:-}" in
   demo)
     ensure_packages "${build_packages[@]}" "${demo_packages[@]}"
-    build default
-    exec ./build/default/demo/PunyCodeDemo
+    build demo
+    exec ./build/demo/demo/PunyCodeDemo
     ;;
   test)
     ensure_packages "${build_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}"
