@@ -13,18 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 FLAGS, UTF32 = 1, 2
 
-
-def read_samples(path):
-    samples = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                name, points, text = line.split("\t")
-                cps = [int(p[2:], 16) for p in points.split()]
-                flags = [1 if p.startswith("U+") else 0 for p in points.split()]
-                samples.append((name, cps, flags, text))
-    return samples
+# The samples file is read as the oracle of the differential test reads it.
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "differential"))
+from punycode_oracle import read_samples  # noqa: E402
 
 
 def encoder_input(mode, capacity, points, flags=None):

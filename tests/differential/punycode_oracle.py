@@ -214,7 +214,7 @@ def decode(text, max_code_point=MAX_UINT32, reject_surrogates=False):
     return decode_with_flags(text, max_code_point, reject_surrogates)[0]
 
 
-def _read_samples(path):
+def read_samples(path):
     """Rows of the samples file: (name, code points, flags, text)."""
     samples = []
     with open(path, encoding="utf-8") as f:
@@ -230,7 +230,7 @@ def _read_samples(path):
 
 
 def _self_test(path):
-    samples = _read_samples(path)
+    samples = read_samples(path)
     if len(samples) < 19:
         print("expected the 19 samples of RFC 3492 section 7.1, found %d" % len(samples))
         return 1
