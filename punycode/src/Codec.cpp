@@ -18,6 +18,10 @@
 #include "Primitives.h"
 #include "PunyCode.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PunyCode {
 namespace {
 
@@ -43,6 +47,24 @@ inline constexpr auto Thresholds = [] {
   return table;
 }();
 static_assert(Adapt(MaxInt, 1, false) < ThresholdRows && InitialBias < ThresholdRows);
+
+// Row bias, column k: the smallest number that takes more than k + 1 digits under that
+// bias (at most MaxInt), so a number's digit count is one plus the bounds it reaches.
+inline constexpr std::uint32_t DigitBoundColumns = 8;
+inline constexpr auto DigitBounds = [] {
+  std::array<std::array<std::uint32_t, DigitBoundColumns>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    std::uint64_t bound = 0;
+    std::uint64_t weight = 1;
+    for (std::uint32_t k = 0; k < DigitBoundColumns; ++k) {
+      const std::uint32_t t = Threshold(Base * (k + 1), bias);
+      bound += t * weight;
+      table[bias][k] = static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, MaxInt));
+      weight *= Base - t;
+    }
+  }
+  return table;
+}();
 
 // EncodeDigit as a table.
 inline constexpr std::array<char, Base> DigitChars = [] {
@@ -353,6 +375,250 @@ TPunycodeStatus EncodeTiny(std::uint32_t inputLength, const TUnit* input,
   return pcSuccess;
 }
 
+#if defined(__SSE2__)
+// Labels of up to eight 16-bit units, most real ones, fit one SSE2 register.
+inline constexpr std::uint32_t LaneEncodeLimit = 8;
+
+// Row j: all ones in the lanes after lane j.
+alignas(16) inline constexpr std::array<std::array<std::uint16_t, 8>, 8> LanesAfter = [] {
+  std::array<std::array<std::uint16_t, 8>, 8> rows{};
+  for (std::uint32_t j = 0; j < 8; ++j) {
+    for (std::uint32_t g = j + 1; g < 8; ++g)
+      rows[j][g] = 0xFFFF;
+  }
+  return rows;
+}();
+
+// ceil(2^32 / d): for n below 2^32 / 36, n / d is (n * LaneReciprocals[d]) >> 32. The lane
+// path's numbers stay below 2^20, so one multiply divides by the point count or a digit's base.
+inline constexpr std::array<std::uint64_t, Base + 1> LaneReciprocals = [] {
+  std::array<std::uint64_t, Base + 1> table{};
+  for (std::uint64_t d = 1; d < table.size(); ++d)
+    table[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+  return table;
+}();
+
+// One bit per 16-bit lane of a comparison's result.
+inline std::uint32_t LaneMask(__m128i lanes) noexcept {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+}
+
+// Lane j of every lane.
+template <int J>
+inline __m128i Broadcast(__m128i lanes) noexcept {
+  if constexpr (J < 4) {
+    return _mm_shuffle_epi32(_mm_shufflelo_epi16(lanes, J * 0x55), 0x00);
+  } else {
+    return _mm_shuffle_epi32(_mm_shufflehi_epi16(lanes, (J - 4) * 0x55), 0xAA);
+  }
+}
+
+// The counts that place each lane's unit: the units below it, those of them before it,
+// and the equal units before it. Lanes past the label hold 0xFFFF, which is below no
+// unit, and counts only in lanes after it, which are past the label too.
+struct TLaneCounts {
+  __m128i Below = _mm_setzero_si128();
+  __m128i BelowBefore = _mm_setzero_si128();
+  __m128i EqualBefore = _mm_setzero_si128();
+
+  template <int J>
+  void Add(__m128i biased) noexcept {
+    const __m128i unit = Broadcast<J>(biased);
+    const __m128i after = _mm_load_si128(reinterpret_cast<const __m128i*>(LanesAfter[J].data()));
+    // Each true comparison is -1.
+    const __m128i above = _mm_cmpgt_epi16(biased, unit);
+    Below = _mm_sub_epi16(Below, above);
+    BelowBefore = _mm_sub_epi16(BelowBefore, _mm_and_si128(above, after));
+    EqualBefore = _mm_sub_epi16(EqualBefore, _mm_and_si128(_mm_cmpeq_epi16(biased, unit), after));
+  }
+};
+
+// The units of a label of 1 to 8 units in lanes 0 to 7, 0xFFFF in the lanes past it, read
+// with whole-word loads that stay within the label.
+inline __m128i LoadLanes(std::uint32_t inputLength, const char16_t* input) noexcept {
+  constexpr std::uint64_t Ones = ~std::uint64_t{0};
+  std::uint64_t low = Ones;
+  std::uint64_t high = Ones;
+  if (inputLength >= 4) {
+    std::memcpy(&low, input, 8);
+    if (inputLength > 4) {
+      // Units L-4 .. L-1, shifted down so that unit 4 comes first.
+      std::memcpy(&high, input + inputLength - 4, 8);
+      const std::uint32_t drop = 16 * (LaneEncodeLimit - inputLength);
+      high = high >> drop | (Ones << (63 - drop) << 1);
+    }
+  } else if (inputLength >= 2) {
+    std::uint32_t pair;
+    std::memcpy(&pair, input, 4);
+    low = Ones << 32 | pair;
+    if (inputLength == 3) low = Ones << 48 | std::uint64_t{input[2]} << 32 | pair;
+  } else {
+    low = Ones << 16 | input[0];
+  }
+  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+// A unit's delta from its record (value << 16 | a << 8 | k << 4 | position): the steps of
+// n from the previous value, each over the units below this one and the unit itself, plus
+// the handled units passed since the previous unit, (value - last value) * a + last k - k.
+// For a repeated value the steps vanish; before the first unit, the value is InitialN - 1
+// and k is 0.
+[[gnu::always_inline]] inline std::uint32_t LaneDelta(std::uint32_t record,
+                                                      std::uint32_t& lastValue,
+                                                      std::uint32_t& lastK) noexcept {
+  const std::uint32_t value = record >> 16;
+  const std::uint32_t k = record >> 4 & 0xF;
+  const std::uint32_t delta = (value - lastValue) * (record >> 8 & 0xF) + lastK - k;
+  lastValue = value;
+  lastK = k;
+  return delta;
+}
+
+// A delta below 2^20 takes at most seven digits: every base is 10 at least, so a number of
+// eight digits is 1,111,111 at least.
+inline constexpr std::uint32_t LaneMaxDigits = 7;
+static_assert(std::all_of(DigitBounds.begin(), DigitBounds.end(), [](const auto& bounds) {
+  return bounds[LaneMaxDigits - 1] >= std::uint32_t{1} << 20;
+}));
+
+// The digits of a delta below 2^20 under bias: one plus the bounds it reaches, of which
+// there are at most seven (every base is 10 at least).
+[[gnu::always_inline]] inline std::uint32_t LaneDigitCount(std::uint32_t delta,
+                                                           std::uint32_t bias) noexcept {
+  const std::uint32_t* bounds = DigitBounds[bias].data();
+  std::uint32_t digits = 1;
+#pragma GCC unroll 7
+  for (std::uint32_t k = 0; k + 1 < LaneMaxDigits; ++k)
+    digits += delta >= bounds[k];
+  return digits;
+}
+
+// Adapt (RFC 3492 section 6.1) for a delta below 2^20 and fewer than 36 points, where one
+// multiply divides by the point count (1 included).
+[[gnu::always_inline]] inline std::uint32_t LaneAdapt(std::uint32_t delta, std::uint32_t numPoints,
+                                                      bool firstTime) noexcept {
+  std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
+  scaled += static_cast<std::uint32_t>((scaled * LaneReciprocals[numPoints]) >> 32);
+  std::uint32_t k = 0;
+  while (scaled > ((Base - TMin) * TMax) / 2) {
+    scaled /= Base - TMin;
+    k += Base;
+  }
+  return k + AdaptTail[scaled];
+}
+
+// Writes a delta below 2^20 as section 6.3's digits, least significant first; Checked tests
+// the capacity before every digit, as the in-place loop does.
+template <bool Checked>
+[[gnu::always_inline]] inline TPunycodeStatus LaneWriteDigits(std::uint32_t q, std::uint32_t bias,
+                                                              bool flag, std::uint32_t& out,
+                                                              std::uint32_t capacity,
+                                                              char* output) noexcept {
+  const std::uint8_t* thresholds = Thresholds[bias].data();
+  for (std::uint32_t j = 0;; ++j) {
+    if (Checked && out >= capacity) return pcBigOutput;
+    const std::uint32_t t = thresholds[j];
+    if (q < t) break;
+    const std::uint32_t rest = q - t;
+    q = static_cast<std::uint32_t>((rest * LaneReciprocals[Base - t]) >> 32);
+    output[out++] = DigitChars[t + rest - q * (Base - t)];
+  }
+  output[out++] = static_cast<char>(DigitChars[q] - (flag ? 0x20 : 0));
+  return pcSuccess;
+}
+
+// Up to eight 16-bit units, and at least one. Eight rounds of comparisons of one unit with
+// all lanes give each non-basic unit its place in the order of the in-place loop and every
+// term of its delta, so the walk in that order is plain arithmetic. Deltas stay below 2^20
+// here, so no counter can overflow.
+static_assert((0xFFFF - InitialN + 1) * (LaneEncodeLimit + 1) + LaneEncodeLimit + 1 <
+              std::uint32_t{1} << 20);
+template <bool Writing>
+TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
+                            std::uint32_t& outputLength, char* output,
+                            const std::uint8_t* flags) noexcept {
+  static_assert(LaneEncodeLimit == 8);
+  // Biased by 0x8000, the signed comparisons of SSE2 order the units as unsigned values.
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i value = LoadLanes(inputLength, input);
+  const __m128i biased = _mm_xor_si128(value, sign);
+  const __m128i position = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i nonBasic = _mm_andnot_si128(
+      _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000))),
+      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(inputLength)), position));
+  TLaneCounts counts;
+  counts.Add<0>(biased);
+  counts.Add<1>(biased);
+  counts.Add<2>(biased);
+  counts.Add<3>(biased);
+  counts.Add<4>(biased);
+  counts.Add<5>(biased);
+  counts.Add<6>(biased);
+  counts.Add<7>(biased);
+  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
+  const std::uint32_t b = inputLength - count;
+  // Each lane's record: value << 16 | a << 8 | k << 4 | position, where a is one more than
+  // the units below the value and k is a less the units below it before it. It goes to its
+  // rank among the non-basic units: the non-basic ones below it and the equal ones before.
+  // The basic lanes and those past the label go to slots after the ranks, so the placement
+  // takes no branch.
+  const __m128i a = _mm_sub_epi16(counts.Below, _mm_cmpeq_epi16(sign, sign));
+  const __m128i k = _mm_sub_epi16(a, counts.BelowBefore);
+  const __m128i packed =
+      _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a, 8), _mm_slli_epi16(k, 4)), position);
+  alignas(16) std::uint32_t records[LaneEncodeLimit];
+  _mm_store_si128(reinterpret_cast<__m128i*>(records), _mm_unpacklo_epi16(packed, value));
+  _mm_store_si128(reinterpret_cast<__m128i*>(records + 4), _mm_unpackhi_epi16(packed, value));
+  const __m128i rank = _mm_sub_epi16(_mm_add_epi16(counts.Below, counts.EqualBefore),
+                                     _mm_set1_epi16(static_cast<short>(b)));
+  const __m128i spare = _mm_add_epi16(position, _mm_set1_epi16(LaneEncodeLimit));
+  alignas(16) std::uint16_t slots[LaneEncodeLimit];
+  _mm_store_si128(reinterpret_cast<__m128i*>(slots),
+                  _mm_or_si128(_mm_and_si128(nonBasic, rank), _mm_andnot_si128(nonBasic, spare)));
+  std::uint32_t sorted[2 * LaneEncodeLimit];
+#pragma GCC unroll 8
+  for (std::uint32_t g = 0; g < LaneEncodeLimit; ++g)
+    sorted[slots[g]] = records[g];
+
+  std::uint32_t lastValue = InitialN - 1;
+  std::uint32_t lastK = 0;
+  std::uint32_t bias = InitialBias;
+  if constexpr (!Writing) {
+    std::uint32_t out = b + (b > 0);
+    for (std::uint32_t e = 0; e < count; ++e) {
+      const std::uint32_t delta = LaneDelta(sorted[e], lastValue, lastK);
+      out += LaneDigitCount(delta, bias);
+      bias = LaneAdapt(delta, b + e + 1, e == 0);
+    }
+    outputLength = out;
+    return pcSuccess;
+  } else {
+    const std::uint32_t capacity = outputLength;
+    std::uint32_t out;
+    if (const TPunycodeStatus status =
+            WriteBasic<char16_t, true>(input, b, capacity, output, flags, out);
+        status != pcSuccess) {
+      return status;
+    }
+    for (std::uint32_t e = 0; e < count; ++e) {
+      const std::uint32_t record = sorted[e];
+      const std::uint32_t delta = LaneDelta(record, lastValue, lastK);
+      // Section 6.3's digits, least significant first, with the capacity tested before each
+      // unless there is room for the most a delta here can take.
+      const bool flag = flags != nullptr && flags[record & 0xF] != 0;
+      if (capacity - out >= LaneMaxDigits) {
+        LaneWriteDigits<false>(delta, bias, flag, out, capacity, output);
+      } else if (LaneWriteDigits<true>(delta, bias, flag, out, capacity, output) != pcSuccess) {
+        return pcBigOutput;
+      }
+      bias = LaneAdapt(delta, b + e + 1, e == 0);
+    }
+    outputLength = out;
+    return pcSuccess;
+  }
+}
+#endif
+
 // Sorts keys (value << 32 | position, positions ascending) by value, keeping the order of
 // equal values: two passes of a radix sort over 11-bit digits of the value, which cover
 // every accepted value (at most 0x10FFFF, 21 bits). spare has room for count keys.
@@ -491,6 +757,15 @@ template <class TUnit>
                                                      std::uint32_t& outputLength, char* output,
                                                      const std::uint8_t* caseFlags) noexcept {
   if (path == cpInPlace) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+#if defined(__SSE2__)
+  if constexpr (sizeof(TUnit) == 2) {
+    if (path == cpChosen && inputLength - 1 < LaneEncodeLimit) {
+      return output != nullptr
+                 ? EncodeLanes<true>(inputLength, input, outputLength, output, caseFlags)
+                 : EncodeLanes<false>(inputLength, input, outputLength, output, nullptr);
+    }
+  }
+#endif
   if (path == cpChosen && inputLength <= TinyEncodeLimit) {
     return output != nullptr
                ? EncodeTiny<TUnit, true>(inputLength, input, outputLength, output, caseFlags)
