@@ -551,10 +551,13 @@ TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
   counts.Add<1>(biased);
   counts.Add<2>(biased);
   counts.Add<3>(biased);
-  counts.Add<4>(biased);
-  counts.Add<5>(biased);
-  counts.Add<6>(biased);
-  counts.Add<7>(biased);
+  // Lanes 4 to 7 of a shorter label are past it and count for no unit of it.
+  if (inputLength > 4) {
+    counts.Add<4>(biased);
+    counts.Add<5>(biased);
+    counts.Add<6>(biased);
+    counts.Add<7>(biased);
+  }
   const std::uint32_t count = CountBits16(LaneMask(nonBasic));
   const std::uint32_t b = inputLength - count;
   // Each lane's record: value << 16 | a << 8 | k << 4 | position, where a is one more than
