@@ -515,7 +515,9 @@ template <bool Checked>
                                                               std::uint32_t capacity,
                                                               char* output) noexcept {
   const std::uint8_t* thresholds = Thresholds[bias].data();
-  for (std::uint32_t j = 0;; ++j) {
+  // Unrolled to the most digits a delta can take; the last one always ends the loop early.
+#pragma GCC unroll 8
+  for (std::uint32_t j = 0; j < LaneMaxDigits; ++j) {
     if (Checked && out >= capacity) return pcBigOutput;
     const std::uint32_t t = thresholds[j];
     if (q < t) break;
