@@ -599,11 +599,24 @@ TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
     return pcSuccess;
   } else {
     const std::uint32_t capacity = outputLength;
-    std::uint32_t out;
-    if (const TPunycodeStatus status =
-            WriteBasic<char16_t, true>(input, b, capacity, output, flags, out);
-        status != pcSuccess) {
-      return status;
+    std::uint32_t out = 0;
+    if (b > 0 && b < capacity) {
+      // Every unit is written at the next basic place and only a basic one takes it, so a
+      // non-basic unit's byte is overwritten by the next basic unit or the delimiter.
+      std::uint32_t written = 0;
+      for (std::uint32_t j = 0; j < inputLength; ++j) {
+        const std::uint32_t c = input[j];
+        output[written] = flags != nullptr ? EncodeBasic(c, flags[j] != 0) : static_cast<char>(c);
+        written += c < InitialN;
+      }
+      output[b] = Delimiter;
+      out = b + 1;
+    } else if (b > 0) {
+      if (const TPunycodeStatus status =
+              WriteBasic<char16_t, true>(input, b, capacity, output, flags, out);
+          status != pcSuccess) {
+        return status;
+      }
     }
     for (std::uint32_t e = 0; e < count; ++e) {
       const std::uint32_t record = sorted[e];
