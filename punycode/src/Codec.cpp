@@ -493,11 +493,24 @@ static_assert(std::all_of(DigitBounds.begin(), DigitBounds.end(), [](const auto&
   return digits;
 }
 
-// Adapt (RFC 3492 section 6.1) for a delta below 2^20 and fewer than 36 points, where one
-// multiply divides by the point count (1 included).
+// Adapt by the delta after its first division (by Damp or 2) and the point count, for the
+// small values that most deltas of short labels give: one load.
+inline constexpr std::uint32_t LaneAdaptLimit = 256;
+inline constexpr auto LaneAdaptTable = [] {
+  std::array<std::array<std::uint8_t, LaneAdaptLimit>, LaneEncodeLimit + 2> table{};
+  for (std::uint32_t points = 1; points < table.size(); ++points) {
+    for (std::uint32_t half = 0; half < LaneAdaptLimit; ++half)
+      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
+  }
+  return table;
+}();
+
+// Adapt (RFC 3492 section 6.1) for a delta below 2^20 and at most LaneEncodeLimit + 1
+// points, where one multiply divides by the point count (1 included).
 [[gnu::always_inline]] inline std::uint32_t LaneAdapt(std::uint32_t delta, std::uint32_t numPoints,
                                                       bool firstTime) noexcept {
   std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
+  if (scaled < LaneAdaptLimit) return LaneAdaptTable[numPoints][scaled];
   scaled += static_cast<std::uint32_t>((scaled * LaneReciprocals[numPoints]) >> 32);
   std::uint32_t k = 0;
   while (scaled > ((Base - TMin) * TMax) / 2) {
