@@ -12,6 +12,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodecArithmetic.h"
 #include "CodecInPlace.h"
 #include "CodecPaths.h"
@@ -638,11 +642,206 @@ void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* in
   }
 }
 
+// Copies size bytes (at most 128) with a few fixed-size moves, two of which may overlap:
+// for the few bytes of a tiny text, cheaper than a call.
+template <std::size_t Piece>
+[[gnu::always_inline]] inline void CopyEnds(unsigned char* to, const unsigned char* from,
+                                            std::size_t size) noexcept {
+  unsigned char head[Piece], tail[Piece];
+  std::memcpy(head, from, Piece);
+  std::memcpy(tail, from + size - Piece, Piece);
+  std::memcpy(to, head, Piece);
+  std::memcpy(to + size - Piece, tail, Piece);
+}
+
+[[gnu::always_inline]] inline void CopySmall(void* destination, const void* source,
+                                             std::size_t size) noexcept {
+  auto* to = static_cast<unsigned char*>(destination);
+  const auto* from = static_cast<const unsigned char*>(source);
+  if (size > 32) {
+    for (std::size_t at = 0; at + 32 < size; at += 32)
+      CopyEnds<32>(to + at, from + at, 32);
+    CopyEnds<32>(to + size - 32, from + size - 32, 32);
+  } else if (size >= 16) {
+    CopyEnds<16>(to, from, size);
+  } else if (size >= 8) {
+    CopyEnds<8>(to, from, size);
+  } else if (size >= 4) {
+    CopyEnds<4>(to, from, size);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// A tiny text's number (section 6.2) needs no overflow test for its first digits: i starts
+// at most at TinyDecodeLimit, each digit adds at most 35 times a weight of at most 35^j, and
+// the weight after them is at most 35^6.
+inline constexpr std::uint32_t UncheckedDigits = 6;
+static_assert(TinyDecodeLimit + 35ull * (1838265625ull - 1) / 34 <= MaxInt &&
+              1838265625ull == 35ull * 35 * 35 * 35 * 35 * 35 && 1838265625ull <= MaxInt);
+
+// Adds the number at text[in] to i. From the seventh digit on, the tests of the in-place
+// loop in its order. The text ends in a zero, which is not a digit, as the end of the input
+// is not: both fail as bad input.
+[[gnu::always_inline]] inline TPunycodeStatus ReadTinyNumber(
+    const unsigned char* text, std::uint32_t& in, std::uint32_t& i,
+    const std::uint8_t* thresholds) noexcept {
+  std::uint32_t w = 1;
+  for (std::uint32_t j = 0; j < UncheckedDigits; ++j) {
+    const std::uint32_t digit = DigitValues[text[in++]];
+    if (digit >= Base) return pcBadInput;
+    i += digit * w;
+    const std::uint32_t t = thresholds[j];
+    if (digit < t) return pcSuccess;
+    w *= Base - t;
+  }
+  for (std::uint32_t j = UncheckedDigits;; ++j) {
+    const std::uint32_t digit = DigitValues[text[in++]];
+    if (digit >= Base) return pcBadInput;
+    const std::uint64_t sum = i + std::uint64_t{digit} * w;
+    if (!Fits32(sum)) return pcOverflow;
+    i = static_cast<std::uint32_t>(sum);
+    const std::uint32_t t = thresholds[j];
+    if (digit < t) return pcSuccess;
+    const std::uint64_t product = std::uint64_t{w} * (Base - t);
+    if (!Fits32(product)) return pcOverflow;
+    w = static_cast<std::uint32_t>(product);
+  }
+}
+
+// n / d for 2 <= d < SmallDivisorLimit.
+constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
+#if defined(__SIZEOF_INT128__)
+  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
+#else
+  return n / d;
+#endif
+}
+
+// Inserts value at data[at], moving what follows up one place with a move of fixed size:
+// data has room for TinyDecodeLimit units past at.
+template <class T>
+[[gnu::always_inline]] inline void InsertTiny(T* data, std::uint32_t at, T value) noexcept {
+  T moved[TinyDecodeLimit];
+  std::memcpy(moved, data + at, sizeof moved);
+  std::memcpy(data + at + 1, moved, sizeof moved);
+  data[at] = value;
+}
+
+// Texts of at most TinyDecodeLimit chars, as most are: the text is copied to the stack with
+// a zero after it, so no digit needs a test of the end, and the code points are inserted
+// into stack buffers and copied out at the end, after a failure too, so that the caller's
+// buffers hold what the in-place loop leaves. Units and Flags: whether output and caseFlags
+// are given.
+template <class TUnit, bool Units, bool Flags>
+TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
+                           std::uint32_t& outputLength, TUnit* output,
+                           std::uint8_t* caseFlags) noexcept {
+  alignas(16) unsigned char text[TinyDecodeLimit + 16] = {};
+  CopySmall(text, input, inputLength);
+  // The last delimiter, and the chars that are not basic code points.
+  std::uint32_t b = 0;
+#if defined(__SSE2__)
+  static_assert(TinyDecodeLimit == 32);
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(text + 16));
+  const __m128i delimiters = _mm_set1_epi8(Delimiter);
+  const auto at = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, delimiters))) |
+                  static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, delimiters)))
+                      << 16;
+  if (at != 0) b = static_cast<std::uint32_t>(std::bit_width(at)) - 1;
+#else
+  for (std::uint32_t j = inputLength; j > 0; --j) {
+    if (text[j - 1] == Delimiter) {
+      b = j - 1;
+      break;
+    }
+  }
+#endif
+  const std::uint32_t capacity = outputLength;
+  if (Units && b > capacity) return pcBigOutput;
+  TUnit units[2 * TinyDecodeLimit];
+  std::uint8_t flags[2 * TinyDecodeLimit];
+  std::uint32_t out = 0;
+  // What the in-place loop has written when it fails here.
+  const auto fail = [&](TPunycodeStatus status, std::uint32_t flagCount) {
+    if constexpr (Units) CopySmall(output, units, std::size_t{out} * sizeof(TUnit));
+    if constexpr (Flags) CopySmall(caseFlags, flags, flagCount);
+    return status;
+  };
+  for (; out < b; ++out) {
+    if constexpr (Flags) flags[out] = Flagged(text[out]);
+    if (text[out] >= InitialN) return fail(pcBadInput, out + 1);
+    if constexpr (Units) units[out] = static_cast<TUnit>(text[out]);
+  }
+
+  std::uint32_t n = InitialN;
+  std::uint32_t i = 0;
+  std::uint32_t bias = InitialBias;
+  // After a number: n and i from it, and the insertion, with the tests of the in-place loop.
+  const auto place = [&](std::uint32_t step, std::uint32_t in) {
+    // The sum stays far within 64 bits; above MaxInt or above MaxValue, both fail alike.
+    if (n + std::uint64_t{step} > TUnitRules<TUnit>::MaxValue) return pcOverflow;
+    n += step;
+    i -= step * (out + 1);
+    if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
+      if (IsSurrogate(n)) return pcBadInput;
+    }
+    if (Units && out >= capacity) return pcBigOutput;
+    if constexpr (Flags) InsertTiny(flags, i, static_cast<std::uint8_t>(Flagged(text[in - 1])));
+    if constexpr (Units) InsertTiny(units, i, static_cast<TUnit>(n));
+    ++i;
+    ++out;
+    return pcSuccess;
+  };
+  std::uint32_t in = b > 0 ? b + 1 : 0;
+  if (in < inputLength) {
+    // The first number adapts the bias with delta / Damp (section 6.1), and may have one
+    // point to divide by.
+    TPunycodeStatus status = ReadTinyNumber(text, in, i, Thresholds[InitialBias].data());
+    if (status != pcSuccess) return fail(status, out);
+    bias = AdaptBounded(i, out + 1, true);
+    status = place(out == 0 ? i : DivideTiny(i, out + 1), in);
+    if (status != pcSuccess) return fail(status, out);
+    while (in < inputLength) {
+      const std::uint32_t oldi = i;
+      status = ReadTinyNumber(text, in, i, Thresholds[bias].data());
+      if (status != pcSuccess) return fail(status, out);
+      std::uint32_t delta = (i - oldi) / 2;
+      delta += DivideTiny(delta, out + 1);
+      std::uint32_t k = 0;
+      while (delta > ((Base - TMin) * TMax) / 2) {
+        delta /= Base - TMin;
+        k += Base;
+      }
+      bias = k + AdaptTail[delta];
+      status = place(DivideTiny(i, out + 1), in);
+      if (status != pcSuccess) return fail(status, out);
+    }
+  }
+  if constexpr (Units) CopySmall(output, units, std::size_t{out} * sizeof(TUnit));
+  if constexpr (Flags) CopySmall(caseFlags, flags, out);
+  outputLength = out;
+  return pcSuccess;
+}
+
 template <class TUnit>
 TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* text,
                        std::uint32_t& outputLength, TUnit* output,
                        std::uint8_t* caseFlags) noexcept {
   if (path == cpInPlace) return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
+  if (path == cpChosen && inputLength <= TinyDecodeLimit) {
+    if (output != nullptr) {
+      return caseFlags != nullptr
+                 ? DecodeTiny<TUnit, true, true>(inputLength, text, outputLength, output, caseFlags)
+                 : DecodeTiny<TUnit, true, false>(inputLength, text, outputLength, output, nullptr);
+    }
+    return caseFlags != nullptr
+               ? DecodeTiny<TUnit, false, true>(inputLength, text, outputLength, nullptr, caseFlags)
+               : DecodeTiny<TUnit, false, false>(inputLength, text, outputLength, nullptr, nullptr);
+  }
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
   std::uint32_t b = 0;
