@@ -720,13 +720,28 @@ constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
 #endif
 }
 
-// Inserts value at data[at], moving what follows up one place with a move of fixed size:
-// data has room for TinyDecodeLimit units past at.
-template <class T>
-[[gnu::always_inline]] inline void InsertTiny(T* data, std::uint32_t at, T value) noexcept {
-  T moved[TinyDecodeLimit];
+// Moves Count units of data from at up one place, in registers.
+template <std::size_t Count, class T>
+[[gnu::always_inline]] inline void MoveUpFixed(T* data, std::uint32_t at) noexcept {
+  unsigned char moved[Count * sizeof(T)];
   std::memcpy(moved, data + at, sizeof moved);
   std::memcpy(data + at + 1, moved, sizeof moved);
+}
+
+// Inserts value at data[at] of count units, moving the tail with one move of fixed size:
+// 16 or 32 bytes when they cover it, else TinyDecodeLimit units. data has room for
+// 2 * TinyDecodeLimit units; what moves past the tail is never part of a result.
+template <class T>
+[[gnu::always_inline]] inline void InsertTiny(T* data, std::uint32_t at, std::uint32_t count,
+                                              T value) noexcept {
+  constexpr std::size_t Few = 16 / sizeof(T);
+  if (count < Few) {
+    MoveUpFixed<Few>(data, at);
+  } else if (count < 2 * Few) {
+    MoveUpFixed<2 * Few>(data, at);
+  } else {
+    MoveUpFixed<TinyDecodeLimit>(data, at);
+  }
   data[at] = value;
 }
 
@@ -736,9 +751,9 @@ template <class T>
 // buffers hold what the in-place loop leaves. Units and Flags: whether output and caseFlags
 // are given.
 template <class TUnit, bool Units, bool Flags>
-TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
-                           std::uint32_t& outputLength, TUnit* output,
-                           std::uint8_t* caseFlags) noexcept {
+[[gnu::noinline]] TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
+                                             std::uint32_t& outputLength, TUnit* output,
+                                             std::uint8_t* caseFlags) noexcept {
   alignas(16) unsigned char text[TinyDecodeLimit + 16] = {};
   CopySmall(text, input, inputLength);
   // The last delimiter, and the chars that are not basic code points.
@@ -781,7 +796,7 @@ TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
   std::uint32_t i = 0;
   std::uint32_t bias = InitialBias;
   // After a number: n and i from it, and the insertion, with the tests of the in-place loop.
-  const auto place = [&](std::uint32_t step, std::uint32_t in) {
+  const auto place = [&](std::uint32_t step, std::uint32_t in) __attribute__((always_inline)) {
     // The sum stays far within 64 bits; above MaxInt or above MaxValue, both fail alike.
     if (n + std::uint64_t{step} > TUnitRules<TUnit>::MaxValue) return pcOverflow;
     n += step;
@@ -790,8 +805,9 @@ TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
       if (IsSurrogate(n)) return pcBadInput;
     }
     if (Units && out >= capacity) return pcBigOutput;
-    if constexpr (Flags) InsertTiny(flags, i, static_cast<std::uint8_t>(Flagged(text[in - 1])));
-    if constexpr (Units) InsertTiny(units, i, static_cast<TUnit>(n));
+    if constexpr (Flags)
+      InsertTiny(flags, i, out, static_cast<std::uint8_t>(Flagged(text[in - 1])));
+    if constexpr (Units) InsertTiny(units, i, out, static_cast<TUnit>(n));
     ++i;
     ++out;
     return pcSuccess;
@@ -832,16 +848,6 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
                        std::uint32_t& outputLength, TUnit* output,
                        std::uint8_t* caseFlags) noexcept {
   if (path == cpInPlace) return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
-  if (path == cpChosen && inputLength <= TinyDecodeLimit) {
-    if (output != nullptr) {
-      return caseFlags != nullptr
-                 ? DecodeTiny<TUnit, true, true>(inputLength, text, outputLength, output, caseFlags)
-                 : DecodeTiny<TUnit, true, false>(inputLength, text, outputLength, output, nullptr);
-    }
-    return caseFlags != nullptr
-               ? DecodeTiny<TUnit, false, true>(inputLength, text, outputLength, nullptr, caseFlags)
-               : DecodeTiny<TUnit, false, false>(inputLength, text, outputLength, nullptr, nullptr);
-  }
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
   std::uint32_t b = 0;
@@ -899,6 +905,25 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   return pcSuccess;
 }
 
+// The tiny texts go straight to their own path, so that they pay for no other choice.
+template <class TUnit>
+[[gnu::always_inline]] inline TPunycodeStatus DecodeAny(TCodecPath path, std::uint32_t inputLength,
+                                                        const char* text,
+                                                        std::uint32_t& outputLength, TUnit* output,
+                                                        std::uint8_t* caseFlags) noexcept {
+  if (path == cpChosen && inputLength <= TinyDecodeLimit) {
+    if (output != nullptr) {
+      return caseFlags != nullptr
+                 ? DecodeTiny<TUnit, true, true>(inputLength, text, outputLength, output, caseFlags)
+                 : DecodeTiny<TUnit, true, false>(inputLength, text, outputLength, output, nullptr);
+    }
+    return caseFlags != nullptr
+               ? DecodeTiny<TUnit, false, true>(inputLength, text, outputLength, nullptr, caseFlags)
+               : DecodeTiny<TUnit, false, false>(inputLength, text, outputLength, nullptr, nullptr);
+  }
+  return Decode(path, inputLength, text, outputLength, output, caseFlags);
+}
+
 }  // namespace
 
 const char* PunycodeStatusName(TPunycodeStatus status) noexcept {
@@ -930,13 +955,13 @@ TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char16_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char32_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 namespace Detail {
@@ -956,13 +981,13 @@ TPunycodeStatus PunycodeEncodeVia(TCodecPath path, std::uint32_t inputLength, co
 TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
                                   std::uint32_t& outputLength, char16_t* output,
                                   std::uint8_t* caseFlags) noexcept {
-  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(path, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
                                   std::uint32_t& outputLength, char32_t* output,
                                   std::uint8_t* caseFlags) noexcept {
-  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(path, inputLength, input, outputLength, output, caseFlags);
 }
 
 }  // namespace Detail
