@@ -682,21 +682,42 @@ inline constexpr std::uint32_t UncheckedDigits = 6;
 static_assert(TinyDecodeLimit + 35ull * (1838265625ull - 1) / 34 <= MaxInt &&
               1838265625ull == 35ull * 35 * 35 * 35 * 35 * 35 && 1838265625ull <= MaxInt);
 
-// Adds the number at text[in] to i. From the seventh digit on, the tests of the in-place
-// loop in its order. The text ends in a zero, which is not a digit, as the end of the input
-// is not: both fail as bad input.
-[[gnu::always_inline]] inline TPunycodeStatus ReadTinyNumber(
-    const unsigned char* text, std::uint32_t& in, std::uint32_t& i,
-    const std::uint8_t* thresholds) noexcept {
-  std::uint32_t w = 1;
-  for (std::uint32_t j = 0; j < UncheckedDigits; ++j) {
-    const std::uint32_t digit = DigitValues[text[in++]];
-    if (digit >= Base) return pcBadInput;
-    i += digit * w;
-    const std::uint32_t t = thresholds[j];
-    if (digit < t) return pcSuccess;
-    w *= Base - t;
+// The weight of each of those digits and of the next one under each bias: the product of
+// Base - t over the digits before it.
+inline constexpr auto TinyWeights = [] {
+  std::array<std::array<std::uint32_t, UncheckedDigits + 2>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    std::uint32_t w = 1;
+    for (std::uint32_t j = 0; j <= UncheckedDigits; ++j) {
+      table[bias][j] = w;
+      w *= Base - Thresholds[bias][j];
+    }
   }
+  return table;
+}();
+
+// Adds the number at text[in] to i and steps past it. From the seventh digit on, the tests
+// of the in-place loop in its order. The text ends in a zero, which is not a digit, as the
+// end of the input is not: both fail as bad input. First: the first number, under the
+// initial bias, whose thresholds and weights are then constants.
+template <bool First>
+[[gnu::always_inline]] inline TPunycodeStatus ReadTinyNumber(const unsigned char* text,
+                                                             std::uint32_t& in, std::uint32_t& i,
+                                                             std::uint32_t bias) noexcept {
+  const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
+  const std::uint32_t* weights = TinyWeights[First ? InitialBias : bias].data();
+#pragma GCC unroll 6
+  for (std::uint32_t j = 0; j < UncheckedDigits; ++j) {
+    const std::uint32_t digit = DigitValues[text[in + j]];
+    if (digit >= Base) return pcBadInput;
+    i += j == 0 ? digit : digit * weights[j];
+    if (digit < thresholds[j]) {
+      in += j + 1;
+      return pcSuccess;
+    }
+  }
+  in += UncheckedDigits;
+  std::uint32_t w = weights[UncheckedDigits];
   for (std::uint32_t j = UncheckedDigits;; ++j) {
     const std::uint32_t digit = DigitValues[text[in++]];
     if (digit >= Base) return pcBadInput;
@@ -816,14 +837,14 @@ template <class TUnit, bool Units, bool Flags>
   if (in < inputLength) {
     // The first number adapts the bias with delta / Damp (section 6.1), and may have one
     // point to divide by.
-    TPunycodeStatus status = ReadTinyNumber(text, in, i, Thresholds[InitialBias].data());
+    TPunycodeStatus status = ReadTinyNumber<true>(text, in, i, InitialBias);
     if (status != pcSuccess) return fail(status, out);
     bias = AdaptBounded(i, out + 1, true);
     status = place(out == 0 ? i : DivideTiny(i, out + 1), in);
     if (status != pcSuccess) return fail(status, out);
     while (in < inputLength) {
       const std::uint32_t oldi = i;
-      status = ReadTinyNumber(text, in, i, Thresholds[bias].data());
+      status = ReadTinyNumber<false>(text, in, i, bias);
       if (status != pcSuccess) return fail(status, out);
       std::uint32_t delta = (i - oldi) / 2;
       delta += DivideTiny(delta, out + 1);
