@@ -732,6 +732,28 @@ template <bool First>
   }
 }
 
+// A later number as ReadTinyNumber reads it. Most have one or two digits, about one as
+// often as the other, so those two are told apart without a branch, which would fail about
+// every other number; the rest take ReadTinyNumber's loop from the start.
+[[gnu::always_inline]] inline TPunycodeStatus ReadTinyLater(const unsigned char* text,
+                                                            std::uint32_t& in, std::uint32_t& i,
+                                                            std::uint32_t bias) noexcept {
+  const std::uint8_t* thresholds = Thresholds[bias].data();
+  const std::uint32_t first = DigitValues[text[in]];
+  if (first >= Base) return pcBadInput;
+  const std::uint32_t second = DigitValues[text[in + 1]];
+  // Negative where the digit is the last (values and thresholds are far below 2^31); one
+  // sign test for both, as a branch on each would fail as often as the one avoided.
+  const auto firstLeft = static_cast<std::int32_t>(first - thresholds[0]);
+  const auto secondLeft = static_cast<std::int32_t>(second - thresholds[1]);
+  // A second digit that is not the last, or no digit at all.
+  if ((firstLeft | secondLeft) >= 0) return ReadTinyNumber<false>(text, in, i, bias);
+  const auto more = static_cast<std::uint32_t>(~(firstLeft >> 31));  // all ones for two digits
+  i += first + (second * TinyWeights[bias][1] & more);
+  in += 1 + (more & 1);
+  return pcSuccess;
+}
+
 // n / d for 2 <= d < SmallDivisorLimit.
 constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
 #if defined(__SIZEOF_INT128__)
@@ -844,7 +866,7 @@ template <class TUnit, bool Units, bool Flags>
     if (status != pcSuccess) return fail(status, out);
     while (in < inputLength) {
       const std::uint32_t oldi = i;
-      status = ReadTinyNumber<false>(text, in, i, bias);
+      status = ReadTinyLater(text, in, i, bias);
       if (status != pcSuccess) return fail(status, out);
       std::uint32_t delta = (i - oldi) / 2;
       delta += DivideTiny(delta, out + 1);
