@@ -788,6 +788,56 @@ template <class T>
   data[at] = value;
 }
 
+#if defined(__SSE2__)
+// Copies a text of at most TinyDecodeLimit chars to the stack, and returns the positions of
+// its delimiters as bits. They are found in the registers that carry the text: a load of
+// what was just stored in pieces would wait for the stores to complete.
+inline std::uint32_t CopyTinyText(unsigned char* to, const char* text,
+                                  std::uint32_t length) noexcept {
+  static_assert(TinyDecodeLimit == 32);
+  const auto* from = reinterpret_cast<const unsigned char*>(text);
+  const __m128i delimiters = _mm_set1_epi8(Delimiter);
+  const auto found = [&](__m128i chars) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, delimiters)));
+  };
+  if (length >= 16) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + length - 16), tail);
+    return found(head) | found(tail) << (length - 16);
+  }
+  // Two pieces that may overlap, side by side in one register.
+  std::uint32_t piece;
+  __m128i chars;
+  if (length >= 8) {
+    piece = 8;
+    const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + length - 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), head);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length - 8), tail);
+    chars = _mm_unpacklo_epi64(head, tail);
+  } else if (length >= 4) {
+    piece = 4;
+    std::int32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+    chars = _mm_unpacklo_epi32(_mm_cvtsi32_si128(head), _mm_cvtsi32_si128(tail));
+  } else {
+    std::uint32_t at = 0;
+    for (std::uint32_t j = 0; j < length; ++j) {
+      to[j] = from[j];
+      at |= std::uint32_t{from[j] == Delimiter} << j;
+    }
+    return at;
+  }
+  const std::uint32_t at = found(chars);
+  return (at & ((1u << piece) - 1)) | (at >> piece) << (length - piece);
+}
+#endif
+
 // Texts of at most TinyDecodeLimit chars, as most are: the text is copied to the stack with
 // a zero after it, so no digit needs a test of the end, and the code points are inserted
 // into stack buffers and copied out at the end, after a failure too, so that the caller's
@@ -798,19 +848,13 @@ template <class TUnit, bool Units, bool Flags>
                                              std::uint32_t& outputLength, TUnit* output,
                                              std::uint8_t* caseFlags) noexcept {
   alignas(16) unsigned char text[TinyDecodeLimit + 16] = {};
-  CopySmall(text, input, inputLength);
   // The last delimiter, and the chars that are not basic code points.
   std::uint32_t b = 0;
 #if defined(__SSE2__)
-  static_assert(TinyDecodeLimit == 32);
-  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(text + 16));
-  const __m128i delimiters = _mm_set1_epi8(Delimiter);
-  const auto at = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, delimiters))) |
-                  static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, delimiters)))
-                      << 16;
+  const std::uint32_t at = CopyTinyText(text, input, inputLength);
   if (at != 0) b = static_cast<std::uint32_t>(std::bit_width(at)) - 1;
 #else
+  CopySmall(text, input, inputLength);
   for (std::uint32_t j = inputLength; j > 0; --j) {
     if (text[j - 1] == Delimiter) {
       b = j - 1;
