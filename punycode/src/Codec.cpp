@@ -789,23 +789,32 @@ template <class T>
 }
 
 #if defined(__SSE2__)
-// Copies a text of at most TinyDecodeLimit chars to the stack, and returns the positions of
-// its delimiters as bits. They are found in the registers that carry the text: a load of
-// what was just stored in pieces would wait for the stores to complete.
-inline std::uint32_t CopyTinyText(unsigned char* to, const char* text,
-                                  std::uint32_t length) noexcept {
+// The positions of a tiny text's delimiters and of its chars from 0x80 on, as bits.
+struct TTinyMarks {
+  std::uint32_t Delimiters;
+  std::uint32_t High;
+};
+
+// Copies a text of at most TinyDecodeLimit chars to the stack, and marks it. The marks are
+// taken from the registers that carry the text: a load of what was just stored in pieces
+// would wait for the stores to complete.
+[[gnu::always_inline]] inline TTinyMarks CopyTinyText(unsigned char* to, const char* text,
+                                                      std::uint32_t length) noexcept {
   static_assert(TinyDecodeLimit == 32);
   const auto* from = reinterpret_cast<const unsigned char*>(text);
   const __m128i delimiters = _mm_set1_epi8(Delimiter);
   const auto found = [&](__m128i chars) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, delimiters)));
   };
+  const auto high = [](__m128i chars) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(chars));
+  };
   if (length >= 16) {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - 16));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), head);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + length - 16), tail);
-    return found(head) | found(tail) << (length - 16);
+    return {found(head) | found(tail) << (length - 16), high(head) | high(tail) << (length - 16)};
   }
   // Two pieces that may overlap, side by side in one register.
   std::uint32_t piece;
@@ -826,15 +835,19 @@ inline std::uint32_t CopyTinyText(unsigned char* to, const char* text,
     std::memcpy(to + length - 4, &tail, 4);
     chars = _mm_unpacklo_epi32(_mm_cvtsi32_si128(head), _mm_cvtsi32_si128(tail));
   } else {
-    std::uint32_t at = 0;
+    TTinyMarks marks{0, 0};
     for (std::uint32_t j = 0; j < length; ++j) {
       to[j] = from[j];
-      at |= std::uint32_t{from[j] == Delimiter} << j;
+      marks.Delimiters |= std::uint32_t{from[j] == Delimiter} << j;
+      marks.High |= std::uint32_t{from[j] >= 0x80} << j;
     }
-    return at;
+    return marks;
   }
-  const std::uint32_t at = found(chars);
-  return (at & ((1u << piece) - 1)) | (at >> piece) << (length - piece);
+  // Each piece's bits at its place; where the pieces overlap, the same bits.
+  const auto place = [&](std::uint32_t bits) {
+    return (bits & ((1u << piece) - 1)) | (bits >> piece) << (length - piece);
+  };
+  return {place(found(chars)), place(high(chars))};
 }
 #endif
 
@@ -851,8 +864,8 @@ template <class TUnit, bool Units, bool Flags>
   // The last delimiter, and the chars that are not basic code points.
   std::uint32_t b = 0;
 #if defined(__SSE2__)
-  const std::uint32_t at = CopyTinyText(text, input, inputLength);
-  if (at != 0) b = static_cast<std::uint32_t>(std::bit_width(at)) - 1;
+  const TTinyMarks marks = CopyTinyText(text, input, inputLength);
+  if (marks.Delimiters != 0) b = static_cast<std::uint32_t>(std::bit_width(marks.Delimiters)) - 1;
 #else
   CopySmall(text, input, inputLength);
   for (std::uint32_t j = inputLength; j > 0; --j) {
@@ -873,6 +886,12 @@ template <class TUnit, bool Units, bool Flags>
     if constexpr (Flags) CopySmall(caseFlags, flags, flagCount);
     return status;
   };
+#if defined(__SSE2__)
+  // Counting needs only to know that the basic code points are basic.
+  if constexpr (!Units && !Flags) {
+    if ((marks.High & ((1u << b) - 1)) == 0) out = b;
+  }
+#endif
   for (; out < b; ++out) {
     if constexpr (Flags) flags[out] = Flagged(text[out]);
     if (text[out] >= InitialN) return fail(pcBadInput, out + 1);
