@@ -763,6 +763,19 @@ constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
 #endif
 }
 
+// Adapt after a later number of a tiny text for the common small deltas, by half delta and
+// point count: one load instead of a division and a load in the chain from one number's
+// bias to the next.
+inline constexpr std::uint32_t TinyAdaptLimit = 256;
+inline constexpr auto TinyAdapt = [] {
+  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
+  for (std::uint32_t points = 1; points < table.size(); ++points) {
+    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
+      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
+  }
+  return table;
+}();
+
 // Moves Count units of data from at up one place, in registers.
 template <std::size_t Count, class T>
 [[gnu::always_inline]] inline void MoveUpFixed(T* data, std::uint32_t at) noexcept {
@@ -932,13 +945,17 @@ template <class TUnit, bool Units, bool Flags>
       status = ReadTinyLater(text, in, i, bias);
       if (status != pcSuccess) return fail(status, out);
       std::uint32_t delta = (i - oldi) / 2;
-      delta += DivideTiny(delta, out + 1);
-      std::uint32_t k = 0;
-      while (delta > ((Base - TMin) * TMax) / 2) {
-        delta /= Base - TMin;
-        k += Base;
+      if (delta < TinyAdaptLimit) {
+        bias = TinyAdapt[out + 1][delta];
+      } else {
+        delta += DivideTiny(delta, out + 1);
+        std::uint32_t k = 0;
+        while (delta > ((Base - TMin) * TMax) / 2) {
+          delta /= Base - TMin;
+          k += Base;
+        }
+        bias = k + AdaptTail[delta];
       }
-      bias = k + AdaptTail[delta];
       status = place(DivideTiny(i, out + 1), in);
       if (status != pcSuccess) return fail(status, out);
     }
