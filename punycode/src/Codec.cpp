@@ -763,9 +763,9 @@ constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
 #endif
 }
 
-// Adapt after a later number of a tiny text for the common small deltas, by half delta and
-// point count: one load instead of a division and a load in the chain from one number's
-// bias to the next.
+// Adapt for a tiny text's common small deltas, by the delta after its first division (by
+// Damp or 2) and the point count: one load instead of a division and a load in the chain
+// from one number's bias to the next.
 inline constexpr std::uint32_t TinyAdaptLimit = 256;
 inline constexpr auto TinyAdapt = [] {
   std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
@@ -937,7 +937,8 @@ template <class TUnit, bool Units, bool Flags>
     // point to divide by.
     TPunycodeStatus status = ReadTinyNumber<true>(text, in, i, InitialBias);
     if (status != pcSuccess) return fail(status, out);
-    bias = AdaptBounded(i, out + 1, true);
+    bias =
+        i / Damp < TinyAdaptLimit ? TinyAdapt[out + 1][i / Damp] : AdaptBounded(i, out + 1, true);
     status = place(out == 0 ? i : DivideTiny(i, out + 1), in);
     if (status != pcSuccess) return fail(status, out);
     while (in < inputLength) {
