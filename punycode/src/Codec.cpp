@@ -12,6 +12,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodecArithmetic.h"
 #include "CodecInPlace.h"
 #include "CodecPaths.h"
@@ -944,6 +948,331 @@ void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* in
   }
 }
 
+// Copies size bytes (at most 128) with a few fixed-size moves, two of which may overlap:
+// for the few bytes of a tiny text, cheaper than a call.
+template <std::size_t Piece>
+[[gnu::always_inline]] inline void CopyEnds(unsigned char* to, const unsigned char* from,
+                                            std::size_t size) noexcept {
+  unsigned char head[Piece], tail[Piece];
+  std::memcpy(head, from, Piece);
+  std::memcpy(tail, from + size - Piece, Piece);
+  std::memcpy(to, head, Piece);
+  std::memcpy(to + size - Piece, tail, Piece);
+}
+
+[[gnu::always_inline]] inline void CopySmall(void* destination, const void* source,
+                                             std::size_t size) noexcept {
+  auto* to = static_cast<unsigned char*>(destination);
+  const auto* from = static_cast<const unsigned char*>(source);
+  if (size > 32) {
+    for (std::size_t at = 0; at + 32 < size; at += 32)
+      CopyEnds<32>(to + at, from + at, 32);
+    CopyEnds<32>(to + size - 32, from + size - 32, 32);
+  } else if (size >= 16) {
+    CopyEnds<16>(to, from, size);
+  } else if (size >= 8) {
+    CopyEnds<8>(to, from, size);
+  } else if (size >= 4) {
+    CopyEnds<4>(to, from, size);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// A tiny text's number (section 6.2) needs no overflow test for its first digits: i starts
+// at most at TinyDecodeLimit, each digit adds at most 35 times a weight of at most 35^j, and
+// the weight after them is at most 35^6.
+inline constexpr std::uint32_t UncheckedDigits = 6;
+static_assert(TinyDecodeLimit + 35ull * (1838265625ull - 1) / 34 <= MaxInt &&
+              1838265625ull == 35ull * 35 * 35 * 35 * 35 * 35 && 1838265625ull <= MaxInt);
+
+// The weight of each of those digits and of the next one under each bias: the product of
+// Base - t over the digits before it.
+inline constexpr auto TinyWeights = [] {
+  std::array<std::array<std::uint32_t, UncheckedDigits + 2>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    std::uint32_t w = 1;
+    for (std::uint32_t j = 0; j <= UncheckedDigits; ++j) {
+      table[bias][j] = w;
+      w *= Base - Thresholds[bias][j];
+    }
+  }
+  return table;
+}();
+
+// Adds the number at text[in] to i and steps past it. From the seventh digit on, the tests
+// of the in-place loop in its order. The text ends in a zero, which is not a digit, as the
+// end of the input is not: both fail as bad input. First: the first number, under the
+// initial bias, whose thresholds and weights are then constants.
+template <bool First>
+[[gnu::always_inline]] inline TPunycodeStatus ReadTinyNumber(const unsigned char* text,
+                                                             std::uint32_t& in, std::uint32_t& i,
+                                                             std::uint32_t bias) noexcept {
+  const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
+  const std::uint32_t* weights = TinyWeights[First ? InitialBias : bias].data();
+#pragma GCC unroll 6
+  for (std::uint32_t j = 0; j < UncheckedDigits; ++j) {
+    const std::uint32_t digit = DigitValues[text[in + j]];
+    if (digit >= Base) return pcBadInput;
+    i += j == 0 ? digit : digit * weights[j];
+    if (digit < thresholds[j]) {
+      in += j + 1;
+      return pcSuccess;
+    }
+  }
+  in += UncheckedDigits;
+  std::uint32_t w = weights[UncheckedDigits];
+  for (std::uint32_t j = UncheckedDigits;; ++j) {
+    const std::uint32_t digit = DigitValues[text[in++]];
+    if (digit >= Base) return pcBadInput;
+    const std::uint64_t sum = i + std::uint64_t{digit} * w;
+    if (!Fits32(sum)) return pcOverflow;
+    i = static_cast<std::uint32_t>(sum);
+    const std::uint32_t t = thresholds[j];
+    if (digit < t) return pcSuccess;
+    const std::uint64_t product = std::uint64_t{w} * (Base - t);
+    if (!Fits32(product)) return pcOverflow;
+    w = static_cast<std::uint32_t>(product);
+  }
+}
+
+// A later number as ReadTinyNumber reads it. Most have one or two digits, about one as
+// often as the other, so those two are told apart without a branch, which would fail about
+// every other number; the rest take ReadTinyNumber's loop from the start.
+[[gnu::always_inline]] inline TPunycodeStatus ReadTinyLater(const unsigned char* text,
+                                                            std::uint32_t& in, std::uint32_t& i,
+                                                            std::uint32_t bias) noexcept {
+  const std::uint8_t* thresholds = Thresholds[bias].data();
+  const std::uint32_t first = DigitValues[text[in]];
+  if (first >= Base) return pcBadInput;
+  const std::uint32_t second = DigitValues[text[in + 1]];
+  // Negative where the digit is the last (values and thresholds are far below 2^31); one
+  // sign test for both, as a branch on each would fail as often as the one avoided.
+  const auto firstLeft = static_cast<std::int32_t>(first - thresholds[0]);
+  const auto secondLeft = static_cast<std::int32_t>(second - thresholds[1]);
+  // A second digit that is not the last, or no digit at all.
+  if ((firstLeft | secondLeft) >= 0) return ReadTinyNumber<false>(text, in, i, bias);
+  const auto more = static_cast<std::uint32_t>(~(firstLeft >> 31));  // all ones for two digits
+  i += first + (second * TinyWeights[bias][1] & more);
+  in += 1 + (more & 1);
+  return pcSuccess;
+}
+
+// n / d for 2 <= d < SmallDivisorLimit.
+constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
+#if defined(__SIZEOF_INT128__)
+  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
+#else
+  return n / d;
+#endif
+}
+
+// Adapt for a tiny text's common small deltas, by the delta after its first division (by
+// Damp or 2) and the point count: one load instead of a division and a load in the chain
+// from one number's bias to the next.
+inline constexpr std::uint32_t TinyAdaptLimit = 256;
+inline constexpr auto TinyAdapt = [] {
+  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
+  for (std::uint32_t points = 1; points < table.size(); ++points) {
+    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
+      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
+  }
+  return table;
+}();
+
+// Moves Count units of data from at up one place, in registers.
+template <std::size_t Count, class T>
+[[gnu::always_inline]] inline void MoveUpFixed(T* data, std::uint32_t at) noexcept {
+  unsigned char moved[Count * sizeof(T)];
+  std::memcpy(moved, data + at, sizeof moved);
+  std::memcpy(data + at + 1, moved, sizeof moved);
+}
+
+// Inserts value at data[at] of count units, moving the tail with one move of fixed size:
+// 16 or 32 bytes when they cover it, else TinyDecodeLimit units. data has room for
+// 2 * TinyDecodeLimit units; what moves past the tail is never part of a result.
+template <class T>
+[[gnu::always_inline]] inline void InsertTiny(T* data, std::uint32_t at, std::uint32_t count,
+                                              T value) noexcept {
+  constexpr std::size_t Few = 16 / sizeof(T);
+  if (count < Few) {
+    MoveUpFixed<Few>(data, at);
+  } else if (count < 2 * Few) {
+    MoveUpFixed<2 * Few>(data, at);
+  } else {
+    MoveUpFixed<TinyDecodeLimit>(data, at);
+  }
+  data[at] = value;
+}
+
+#if defined(__SSE2__)
+// The positions of a tiny text's delimiters and of its chars from 0x80 on, as bits.
+struct TTinyMarks {
+  std::uint32_t Delimiters;
+  std::uint32_t High;
+};
+
+// Copies a text of at most TinyDecodeLimit chars to the stack, and marks it. The marks are
+// taken from the registers that carry the text: a load of what was just stored in pieces
+// would wait for the stores to complete.
+[[gnu::always_inline]] inline TTinyMarks CopyTinyText(unsigned char* to, const char* text,
+                                                      std::uint32_t length) noexcept {
+  static_assert(TinyDecodeLimit == 32);
+  const auto* from = reinterpret_cast<const unsigned char*>(text);
+  const __m128i delimiters = _mm_set1_epi8(Delimiter);
+  const auto found = [&](__m128i chars) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, delimiters)));
+  };
+  const auto high = [](__m128i chars) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(chars));
+  };
+  if (length >= 16) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + length - 16), tail);
+    return {found(head) | found(tail) << (length - 16), high(head) | high(tail) << (length - 16)};
+  }
+  // Two pieces that may overlap, side by side in one register.
+  std::uint32_t piece;
+  __m128i chars;
+  if (length >= 8) {
+    piece = 8;
+    const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + length - 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), head);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length - 8), tail);
+    chars = _mm_unpacklo_epi64(head, tail);
+  } else if (length >= 4) {
+    piece = 4;
+    std::int32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+    chars = _mm_unpacklo_epi32(_mm_cvtsi32_si128(head), _mm_cvtsi32_si128(tail));
+  } else {
+    TTinyMarks marks{0, 0};
+    for (std::uint32_t j = 0; j < length; ++j) {
+      to[j] = from[j];
+      marks.Delimiters |= std::uint32_t{from[j] == Delimiter} << j;
+      marks.High |= std::uint32_t{from[j] >= 0x80} << j;
+    }
+    return marks;
+  }
+  // Each piece's bits at its place; where the pieces overlap, the same bits.
+  const auto place = [&](std::uint32_t bits) {
+    return (bits & ((1u << piece) - 1)) | (bits >> piece) << (length - piece);
+  };
+  return {place(found(chars)), place(high(chars))};
+}
+#endif
+
+// Texts of at most TinyDecodeLimit chars, as most are: the text is copied to the stack with
+// a zero after it, so no digit needs a test of the end, and the code points are inserted
+// into stack buffers and copied out at the end, after a failure too, so that the caller's
+// buffers hold what the in-place loop leaves. Units and Flags: whether output and caseFlags
+// are given.
+template <class TUnit, bool Units, bool Flags>
+[[gnu::noinline]] TPunycodeStatus DecodeTiny(std::uint32_t inputLength, const char* input,
+                                             std::uint32_t& outputLength, TUnit* output,
+                                             std::uint8_t* caseFlags) noexcept {
+  alignas(16) unsigned char text[TinyDecodeLimit + 16] = {};
+  // The last delimiter, and the chars that are not basic code points.
+  std::uint32_t b = 0;
+#if defined(__SSE2__)
+  const TTinyMarks marks = CopyTinyText(text, input, inputLength);
+  if (marks.Delimiters != 0) b = static_cast<std::uint32_t>(std::bit_width(marks.Delimiters)) - 1;
+#else
+  CopySmall(text, input, inputLength);
+  for (std::uint32_t j = inputLength; j > 0; --j) {
+    if (text[j - 1] == Delimiter) {
+      b = j - 1;
+      break;
+    }
+  }
+#endif
+  const std::uint32_t capacity = outputLength;
+  if (Units && b > capacity) return pcBigOutput;
+  TUnit units[2 * TinyDecodeLimit];
+  std::uint8_t flags[2 * TinyDecodeLimit];
+  std::uint32_t out = 0;
+  // What the in-place loop has written when it fails here.
+  const auto fail = [&](TPunycodeStatus status, std::uint32_t flagCount) {
+    if constexpr (Units) CopySmall(output, units, std::size_t{out} * sizeof(TUnit));
+    if constexpr (Flags) CopySmall(caseFlags, flags, flagCount);
+    return status;
+  };
+#if defined(__SSE2__)
+  // Counting needs only to know that the basic code points are basic.
+  if constexpr (!Units && !Flags) {
+    if ((marks.High & ((1u << b) - 1)) == 0) out = b;
+  }
+#endif
+  for (; out < b; ++out) {
+    if constexpr (Flags) flags[out] = Flagged(text[out]);
+    if (text[out] >= InitialN) return fail(pcBadInput, out + 1);
+    if constexpr (Units) units[out] = static_cast<TUnit>(text[out]);
+  }
+
+  std::uint32_t n = InitialN;
+  std::uint32_t i = 0;
+  std::uint32_t bias = InitialBias;
+  // After a number: n and i from it, and the insertion, with the tests of the in-place loop.
+  const auto place = [&](std::uint32_t step, std::uint32_t in) __attribute__((always_inline)) {
+    // The sum stays far within 64 bits; above MaxInt or above MaxValue, both fail alike.
+    if (n + std::uint64_t{step} > TUnitRules<TUnit>::MaxValue) return pcOverflow;
+    n += step;
+    i -= step * (out + 1);
+    if constexpr (TUnitRules<TUnit>::IsScalarValueOnly) {
+      if (IsSurrogate(n)) return pcBadInput;
+    }
+    if (Units && out >= capacity) return pcBigOutput;
+    if constexpr (Flags)
+      InsertTiny(flags, i, out, static_cast<std::uint8_t>(Flagged(text[in - 1])));
+    if constexpr (Units) InsertTiny(units, i, out, static_cast<TUnit>(n));
+    ++i;
+    ++out;
+    return pcSuccess;
+  };
+  std::uint32_t in = b > 0 ? b + 1 : 0;
+  if (in < inputLength) {
+    // The first number adapts the bias with delta / Damp (section 6.1), and may have one
+    // point to divide by.
+    TPunycodeStatus status = ReadTinyNumber<true>(text, in, i, InitialBias);
+    if (status != pcSuccess) return fail(status, out);
+    bias =
+        i / Damp < TinyAdaptLimit ? TinyAdapt[out + 1][i / Damp] : AdaptBounded(i, out + 1, true);
+    status = place(out == 0 ? i : DivideTiny(i, out + 1), in);
+    if (status != pcSuccess) return fail(status, out);
+    while (in < inputLength) {
+      const std::uint32_t oldi = i;
+      status = ReadTinyLater(text, in, i, bias);
+      if (status != pcSuccess) return fail(status, out);
+      std::uint32_t delta = (i - oldi) / 2;
+      if (delta < TinyAdaptLimit) {
+        bias = TinyAdapt[out + 1][delta];
+      } else {
+        delta += DivideTiny(delta, out + 1);
+        std::uint32_t k = 0;
+        while (delta > ((Base - TMin) * TMax) / 2) {
+          delta /= Base - TMin;
+          k += Base;
+        }
+        bias = k + AdaptTail[delta];
+      }
+      status = place(DivideTiny(i, out + 1), in);
+      if (status != pcSuccess) return fail(status, out);
+    }
+  }
+  if constexpr (Units) CopySmall(output, units, std::size_t{out} * sizeof(TUnit));
+  if constexpr (Flags) CopySmall(caseFlags, flags, out);
+  outputLength = out;
+  return pcSuccess;
+}
+
 template <class TUnit>
 TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* text,
                        std::uint32_t& outputLength, TUnit* output,
@@ -1006,6 +1335,25 @@ TPunycodeStatus Decode(TCodecPath path, std::uint32_t inputLength, const char* t
   return pcSuccess;
 }
 
+// The tiny texts go straight to their own path, so that they pay for no other choice.
+template <class TUnit>
+[[gnu::always_inline]] inline TPunycodeStatus DecodeAny(TCodecPath path, std::uint32_t inputLength,
+                                                        const char* text,
+                                                        std::uint32_t& outputLength, TUnit* output,
+                                                        std::uint8_t* caseFlags) noexcept {
+  if (path == cpChosen && inputLength <= TinyDecodeLimit) {
+    if (output != nullptr) {
+      return caseFlags != nullptr
+                 ? DecodeTiny<TUnit, true, true>(inputLength, text, outputLength, output, caseFlags)
+                 : DecodeTiny<TUnit, true, false>(inputLength, text, outputLength, output, nullptr);
+    }
+    return caseFlags != nullptr
+               ? DecodeTiny<TUnit, false, true>(inputLength, text, outputLength, nullptr, caseFlags)
+               : DecodeTiny<TUnit, false, false>(inputLength, text, outputLength, nullptr, nullptr);
+  }
+  return Decode(path, inputLength, text, outputLength, output, caseFlags);
+}
+
 }  // namespace
 
 const char* PunycodeStatusName(TPunycodeStatus status) noexcept {
@@ -1037,13 +1385,13 @@ TPunycodeStatus PunycodeEncode(std::uint32_t inputLength, const char32_t* input,
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char16_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
                                std::uint32_t& outputLength, char32_t* output,
                                std::uint8_t* caseFlags) noexcept {
-  return Decode(cpChosen, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(cpChosen, inputLength, input, outputLength, output, caseFlags);
 }
 
 namespace Detail {
@@ -1063,13 +1411,13 @@ TPunycodeStatus PunycodeEncodeVia(TCodecPath path, std::uint32_t inputLength, co
 TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
                                   std::uint32_t& outputLength, char16_t* output,
                                   std::uint8_t* caseFlags) noexcept {
-  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(path, inputLength, input, outputLength, output, caseFlags);
 }
 
 TPunycodeStatus PunycodeDecodeVia(TCodecPath path, std::uint32_t inputLength, const char* input,
                                   std::uint32_t& outputLength, char32_t* output,
                                   std::uint8_t* caseFlags) noexcept {
-  return Decode(path, inputLength, input, outputLength, output, caseFlags);
+  return DecodeAny(path, inputLength, input, outputLength, output, caseFlags);
 }
 
 }  // namespace Detail

@@ -23,6 +23,8 @@ inline constexpr std::uint32_t TinyEncodeLimit = 16;
 // Texts that decode to at most this many positions insert by moving the tail, as the
 // straightforward decoder does; longer ones place every code point offline.
 inline constexpr std::uint32_t ShortDecodeLimit = 256;
+// Texts of at most this many chars are decoded in buffers on the stack.
+inline constexpr std::uint32_t TinyDecodeLimit = 32;
 
 [[nodiscard]] TPunycodeStatus PunycodeEncodeVia(TCodecPath path, std::uint32_t inputLength,
                                                 const char16_t* input, std::uint32_t& outputLength,

@@ -390,6 +390,42 @@ TEST(CodecPaths, TinyEncoderBoundaries) {
   CheckTinyEncoderBoundaries<char32_t>();
 }
 
+// Around the tiny decoder's limit: texts of numbers only, of basic code points before a
+// delimiter, with the delimiter last or first, each also with one char at every place
+// made a zero (which must fail as the end of the input does), a high byte or a delimiter.
+TEST(CodecPaths, TinyDecoderBoundaries) {
+  std::mt19937_64 rng(0x5EED0DEC);
+  TStatusCounts seen;
+  for (std::uint32_t length = TinyDecodeLimit - 2; length <= TinyDecodeLimit + 2; ++length) {
+    std::string digits(length, 'a');
+    for (char& c : digits)
+      c = "ba9z"[rng() % 4];
+    const std::uint32_t basic = length / 2;
+    const std::vector<std::string> bases = {
+        digits,
+        std::string(basic, 'K') + "-" + digits.substr(basic + 1),
+        std::string(length - 1, 'q') + "-",
+        "-" + digits.substr(1),
+    };
+    for (const std::string& base : bases) {
+      CheckDecode<char16_t>(base, rng, seen);
+      CheckDecode<char32_t>(base, rng, seen);
+      for (std::uint32_t at = 0; at < length; ++at) {
+        for (const char c : {'\0', '\x80', '\xFF', '-'}) {
+          std::string text = base;
+          text[at] = c;
+          CheckDecode<char16_t>(text, rng, seen);
+          CheckDecode<char32_t>(text, rng, seen);
+        }
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
+    EXPECT_GT(seen[status], 10) << "status " << +status << " never reached";
+  }
+}
+
 // The encoder's two overflow tests: the step from n to m, and a count of handled units
 // that carries delta past 32 bits in the gap before an occurrence. A long basic run makes
 // h large, then one value is placed before, among or after it, near the bound.
