@@ -22,10 +22,6 @@
 #include "Primitives.h"
 #include "PunyCode.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace PunyCode {
 namespace {
 
@@ -498,23 +494,25 @@ static_assert(std::all_of(DigitBounds.begin(), DigitBounds.end(), [](const auto&
 }
 
 // Adapt by the delta after its first division (by Damp or 2) and the point count, for the
-// small values that most deltas of short labels give: one load.
-inline constexpr std::uint32_t LaneAdaptLimit = 256;
-inline constexpr auto LaneAdaptTable = [] {
-  std::array<std::array<std::uint8_t, LaneAdaptLimit>, LaneEncodeLimit + 2> table{};
+// small values that most deltas of short labels and tiny texts give: one load instead of a
+// division and a load in the chain from one bias to the next.
+inline constexpr std::uint32_t TinyAdaptLimit = 256;
+inline constexpr auto TinyAdapt = [] {
+  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
   for (std::uint32_t points = 1; points < table.size(); ++points) {
-    for (std::uint32_t half = 0; half < LaneAdaptLimit; ++half)
+    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
       table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
   }
   return table;
 }();
+static_assert(LaneEncodeLimit < TinyDecodeLimit);
 
 // Adapt (RFC 3492 section 6.1) for a delta below 2^20 and at most LaneEncodeLimit + 1
 // points, where one multiply divides by the point count (1 included).
 [[gnu::always_inline]] inline std::uint32_t LaneAdapt(std::uint32_t delta, std::uint32_t numPoints,
                                                       bool firstTime) noexcept {
   std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
-  if (scaled < LaneAdaptLimit) return LaneAdaptTable[numPoints][scaled];
+  if (scaled < TinyAdaptLimit) return TinyAdapt[numPoints][scaled];
   scaled += static_cast<std::uint32_t>((scaled * LaneReciprocals[numPoints]) >> 32);
   std::uint32_t k = 0;
   while (scaled > ((Base - TMin) * TMax) / 2) {
@@ -877,7 +875,7 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
     if constexpr (Short) {
       static_assert(ShortDecodeLimit < SmallDivisorLimit);
       bias = AdaptBounded(i - oldi, out + 1, oldi == 0);
-      step = out == 0 ? i : static_cast<std::uint32_t>(MulHigh(Reciprocals[out + 1], i));
+      step = DivideSmall(i, out + 1);
     } else {
       bias = AdaptFast(i - oldi, out + 1, oldi == 0);
       step = DivideSmall(i, out + 1);
@@ -1068,19 +1066,6 @@ constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
   return n / d;
 #endif
 }
-
-// Adapt for a tiny text's common small deltas, by the delta after its first division (by
-// Damp or 2) and the point count: one load instead of a division and a load in the chain
-// from one number's bias to the next.
-inline constexpr std::uint32_t TinyAdaptLimit = 256;
-inline constexpr auto TinyAdapt = [] {
-  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
-  for (std::uint32_t points = 1; points < table.size(); ++points) {
-    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
-      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
-  }
-  return table;
-}();
 
 // Moves Count units of data from at up one place, in registers.
 template <std::size_t Count, class T>
