@@ -843,6 +843,24 @@ template <class T>
     data[x] = data[x - 1];
 }
 
+// Adds one digit of a number (section 6.2) to i, with the in-place loop's tests in its
+// order: bad input for a char that is not a digit, overflow where i or the weight w would
+// pass 32 bits. last: the digit, below its threshold t, ends the number.
+[[gnu::always_inline]] inline TPunycodeStatus AddDigit(std::uint32_t digit, std::uint32_t t,
+                                                       std::uint32_t& i, std::uint32_t& w,
+                                                       bool& last) noexcept {
+  if (digit >= Base) return pcBadInput;
+  const std::uint64_t sum = i + std::uint64_t{digit} * w;
+  if (!Fits32(sum)) return pcOverflow;
+  i = static_cast<std::uint32_t>(sum);
+  last = digit < t;
+  if (last) return pcSuccess;
+  const std::uint64_t product = std::uint64_t{w} * (Base - t);
+  if (!Fits32(product)) return pcOverflow;
+  w = static_cast<std::uint32_t>(product);
+  return pcSuccess;
+}
+
 // Section 6.2's main loop over the numbers after the delimiter, with the tests of the
 // in-place loop in its order. On success out is the number of positions.
 // Short: at most ShortDecodeLimit positions, so every divisor out + 1 has a reciprocal.
@@ -860,16 +878,13 @@ TPunycodeStatus DecodeDeltas(std::uint32_t inputLength, const unsigned char* inp
     const std::uint8_t* thresholds = Thresholds[bias].data();
     for (std::uint32_t j = 0;; ++j) {
       if (in >= inputLength) return pcBadInput;
-      const std::uint32_t digit = DigitValues[input[in++]];
-      if (digit >= Base) return pcBadInput;
-      const std::uint64_t sum = i + std::uint64_t{digit} * w;
-      if (!Fits32(sum)) return pcOverflow;
-      i = static_cast<std::uint32_t>(sum);
-      const std::uint32_t t = thresholds[j];
-      if (digit < t) break;
-      const std::uint64_t product = std::uint64_t{w} * (Base - t);
-      if (!Fits32(product)) return pcOverflow;
-      w = static_cast<std::uint32_t>(product);
+      bool last;
+      if (const TPunycodeStatus status =
+              AddDigit(DigitValues[input[in++]], thresholds[j], i, w, last);
+          status != pcSuccess) {
+        return status;
+      }
+      if (last) break;
     }
     std::uint32_t step;
     if constexpr (Short) {
@@ -1023,16 +1038,11 @@ template <bool First>
   in += UncheckedDigits;
   std::uint32_t w = weights[UncheckedDigits];
   for (std::uint32_t j = UncheckedDigits;; ++j) {
-    const std::uint32_t digit = DigitValues[text[in++]];
-    if (digit >= Base) return pcBadInput;
-    const std::uint64_t sum = i + std::uint64_t{digit} * w;
-    if (!Fits32(sum)) return pcOverflow;
-    i = static_cast<std::uint32_t>(sum);
-    const std::uint32_t t = thresholds[j];
-    if (digit < t) return pcSuccess;
-    const std::uint64_t product = std::uint64_t{w} * (Base - t);
-    if (!Fits32(product)) return pcOverflow;
-    w = static_cast<std::uint32_t>(product);
+    bool last;
+    if (const TPunycodeStatus status = AddDigit(DigitValues[text[in++]], thresholds[j], i, w, last);
+        status != pcSuccess || last) {
+      return status;
+    }
   }
 }
 
