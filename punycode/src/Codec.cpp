@@ -99,15 +99,6 @@ constexpr std::uint32_t CountBits16(std::uint32_t x) noexcept {
   return std::uint32_t{ByteBits[x & 0xFF]} + ByteBits[x >> 8 & 0xFF];
 }
 
-// n / d for a digit's divisor d = 36 - t (10 to 35), from the reciprocal table alone.
-constexpr std::uint32_t DivideByDigitBase(std::uint32_t n, std::uint32_t d) noexcept {
-#if defined(__SIZEOF_INT128__)
-  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
-#else
-  return n / d;
-#endif
-}
-
 // Writes delta as a variable-length integer, least significant digit first (section 6.3),
 // testing the capacity before every digit and the length counter as the in-place loop does.
 // Bounded: the input is so short that the length counter cannot reach MaxInt (a delta has
@@ -123,7 +114,7 @@ template <bool Writing, bool Bounded = false>
     if (!Bounded && out == MaxInt) return pcOverflow;
     const std::uint32_t t = thresholds[j];
     if (q < t) break;
-    const std::uint32_t next = DivideByDigitBase(q - t, Base - t);
+    const std::uint32_t next = DivideByTable(q - t, Base - t);
     if constexpr (Writing) output[out] = DigitChars[t + (q - t - next * (Base - t))];
     ++out;
     q = next;
@@ -375,6 +366,19 @@ TPunycodeStatus EncodeTiny(std::uint32_t inputLength, const TUnit* input,
   return pcSuccess;
 }
 
+// Adapt by the delta after its first division (by Damp or 2) and the point count, for the
+// small values that most deltas of short labels and tiny texts give: one load instead of a
+// division and a load in the chain from one bias to the next.
+inline constexpr std::uint32_t TinyAdaptLimit = 256;
+inline constexpr auto TinyAdapt = [] {
+  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
+  for (std::uint32_t points = 1; points < table.size(); ++points) {
+    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
+      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
+  }
+  return table;
+}();
+
 #if defined(__SSE2__)
 // Labels of up to eight 16-bit units, most real ones, fit one SSE2 register.
 inline constexpr std::uint32_t LaneEncodeLimit = 8;
@@ -493,18 +497,6 @@ static_assert(std::all_of(DigitBounds.begin(), DigitBounds.end(), [](const auto&
   return digits;
 }
 
-// Adapt by the delta after its first division (by Damp or 2) and the point count, for the
-// small values that most deltas of short labels and tiny texts give: one load instead of a
-// division and a load in the chain from one bias to the next.
-inline constexpr std::uint32_t TinyAdaptLimit = 256;
-inline constexpr auto TinyAdapt = [] {
-  std::array<std::array<std::uint8_t, TinyAdaptLimit>, TinyDecodeLimit + 2> table{};
-  for (std::uint32_t points = 1; points < table.size(); ++points) {
-    for (std::uint32_t half = 0; half < TinyAdaptLimit; ++half)
-      table[points][half] = static_cast<std::uint8_t>(Adapt(2 * half, points, false));
-  }
-  return table;
-}();
 static_assert(LaneEncodeLimit < TinyDecodeLimit);
 
 // Adapt (RFC 3492 section 6.1) for a delta below 2^20 and at most LaneEncodeLimit + 1
@@ -1068,15 +1060,6 @@ template <bool First>
   return pcSuccess;
 }
 
-// n / d for 2 <= d < SmallDivisorLimit.
-constexpr std::uint32_t DivideTiny(std::uint32_t n, std::uint32_t d) noexcept {
-#if defined(__SIZEOF_INT128__)
-  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
-#else
-  return n / d;
-#endif
-}
-
 // Moves Count units of data from at up one place, in registers.
 template <std::size_t Count, class T>
 [[gnu::always_inline]] inline void MoveUpFixed(T* data, std::uint32_t at) noexcept {
@@ -1240,7 +1223,7 @@ template <class TUnit, bool Units, bool Flags>
     if (status != pcSuccess) return fail(status, out);
     bias =
         i / Damp < TinyAdaptLimit ? TinyAdapt[out + 1][i / Damp] : AdaptBounded(i, out + 1, true);
-    status = place(out == 0 ? i : DivideTiny(i, out + 1), in);
+    status = place(out == 0 ? i : DivideByTable(i, out + 1), in);
     if (status != pcSuccess) return fail(status, out);
     while (in < inputLength) {
       const std::uint32_t oldi = i;
@@ -1250,7 +1233,7 @@ template <class TUnit, bool Units, bool Flags>
       if (delta < TinyAdaptLimit) {
         bias = TinyAdapt[out + 1][delta];
       } else {
-        delta += DivideTiny(delta, out + 1);
+        delta += DivideByTable(delta, out + 1);
         std::uint32_t k = 0;
         while (delta > ((Base - TMin) * TMax) / 2) {
           delta /= Base - TMin;
@@ -1258,7 +1241,7 @@ template <class TUnit, bool Units, bool Flags>
         }
         bias = k + AdaptTail[delta];
       }
-      status = place(DivideTiny(i, out + 1), in);
+      status = place(DivideByTable(i, out + 1), in);
       if (status != pcSuccess) return fail(status, out);
     }
   }

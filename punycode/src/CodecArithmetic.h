@@ -34,13 +34,18 @@ inline constexpr std::array<std::uint64_t, SmallDivisorLimit> Reciprocals = [] {
   return table;
 }();
 
+// n / d for 2 <= d < SmallDivisorLimit, from the reciprocal table alone.
+constexpr std::uint32_t DivideByTable(std::uint32_t n, std::uint32_t d) noexcept {
+#if defined(__SIZEOF_INT128__)
+  return static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
+#else
+  return n / d;
+#endif
+}
+
 // n / d for 1 <= d; without a divide instruction when d < SmallDivisorLimit.
 constexpr std::uint32_t DivideSmall(std::uint32_t n, std::uint32_t d) noexcept {
-#if defined(__SIZEOF_INT128__)
-  if (d < SmallDivisorLimit) {
-    return d == 1 ? n : static_cast<std::uint32_t>(MulHigh(Reciprocals[d], n));
-  }
-#endif
+  if (d < SmallDivisorLimit) return d == 1 ? n : DivideByTable(n, d);
   return n / d;
 }
 
