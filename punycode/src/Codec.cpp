@@ -380,8 +380,7 @@ inline constexpr auto TinyAdapt = [] {
 }();
 
 #if defined(__SSE2__)
-// Labels of up to eight 16-bit units, most real ones, fit one SSE2 register.
-inline constexpr std::uint32_t LaneEncodeLimit = 8;
+// Labels of up to LaneEncodeLimit 16-bit units, most real ones, fit one SSE2 register.
 
 // Row j: all ones in the lanes after lane j.
 alignas(16) inline constexpr std::array<std::array<std::uint16_t, 8>, 8> LanesAfter = [] {

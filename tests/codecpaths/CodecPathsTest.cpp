@@ -353,12 +353,13 @@ TEST(CodecPaths, RandomTexts) {
 // changes (8 and 16): distinct values in rising and falling order, repeated ones, values
 // near the top of the unit type, and a refused one among them.
 template <class TUnit>
-void CheckTinyEncoderBoundaries() {
-  std::mt19937_64 rng(0x5EED0010 + sizeof(TUnit));
+void CheckEncoderBoundaries(std::uint32_t limit) {
+  std::mt19937_64 rng(0x5EED0010 + sizeof(TUnit) + limit);
   TStatusCounts seen;
   const std::uint32_t top = MaxUnit<TUnit>;
-  for (std::uint32_t length = TinyEncodeLimit - 2; length <= TinyEncodeLimit + 2; ++length) {
-    for (const std::uint32_t nonBasic : {1u, 7u, 8u, 9u, 15u, 16u, 17u, length}) {
+  for (std::uint32_t length = limit - 2; length <= limit + 2; ++length) {
+    for (const std::uint32_t nonBasic :
+         {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, limit - 1, limit, limit + 1, length}) {
       if (nonBasic > length) continue;
       for (int shape = 0; shape < 5; ++shape) {
         std::vector<TUnit> label(length, TUnit{'k'});
@@ -386,8 +387,15 @@ void CheckTinyEncoderBoundaries() {
 }
 
 TEST(CodecPaths, TinyEncoderBoundaries) {
-  CheckTinyEncoderBoundaries<char16_t>();
-  CheckTinyEncoderBoundaries<char32_t>();
+  CheckEncoderBoundaries<char16_t>(TinyEncodeLimit);
+  CheckEncoderBoundaries<char32_t>(TinyEncodeLimit);
+}
+
+// The 16-bit encoder's register path: its limit, and four units, up to which it compares
+// half as many times.
+TEST(CodecPaths, LaneEncoderBoundaries) {
+  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit);
+  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit / 2);
 }
 
 // Around the tiny decoder's limit: texts of numbers only, of basic code points before a
