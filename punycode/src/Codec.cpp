@@ -535,7 +535,7 @@ template <bool Checked>
   return pcSuccess;
 }
 
-// Up to eight 16-bit units, and at least one. Eight rounds of comparisons of one unit with
+// Up to eight 16-bit units, and at least one. Rounds of comparisons of one unit with
 // all lanes give each non-basic unit its place in the order of the in-place loop and every
 // term of its delta, so the walk in that order is plain arithmetic. Deltas stay below 2^20
 // here, so no counter can overflow.
