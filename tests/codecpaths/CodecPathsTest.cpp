@@ -132,6 +132,13 @@ TDecodeRun RunDecode(TCodecPath path, const std::string& text, bool writing, std
 // How often each status came out, so that the random inputs provably reach them all.
 using TStatusCounts = std::map<TPunycodeStatus, int>;
 
+// Every status of the decoder came out more than a few times.
+void ExpectEveryDecodeStatus(TStatusCounts& seen) {
+  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
+    EXPECT_GT(seen[status], 10) << "decoder status " << +status << " never reached";
+  }
+}
+
 template <class TUnit>
 void CheckEncode(const std::vector<TUnit>& input, std::mt19937_64& rng, TStatusCounts& seen) {
   std::vector<std::uint8_t> flags(input.size());
@@ -317,9 +324,7 @@ void CheckRandomLabels(std::uint64_t seed) {
   if (sizeof(TUnit) == 4) {
     EXPECT_GT(encodeSeen[pcBadInput], 10);
   }
-  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
-    EXPECT_GT(decodeSeen[status], 10) << "decoder status " << +status << " never reached";
-  }
+  ExpectEveryDecodeStatus(decodeSeen);
 }
 
 TEST(CodecPaths, RandomSixteenBitLabels) {
@@ -344,14 +349,13 @@ TEST(CodecPaths, RandomTexts) {
     CheckDecode<char32_t>(text, rng, seen);
     if (::testing::Test::HasFailure()) return;
   }
-  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
-    EXPECT_GT(seen[status], 10) << "status " << +status << " never reached";
-  }
+  ExpectEveryDecodeStatus(seen);
 }
 
-// Around the tiny encoder's limit, and the counts of non-basic units where its ranking
-// changes (8 and 16): distinct values in rising and falling order, repeated ones, values
-// near the top of the unit type, and a refused one among them.
+// Around an encoder path's limit (the register path's 4 and 8 units, the tiny path's 16),
+// and the counts of non-basic units where the tiny path's ranking changes (8 and 16):
+// distinct values in rising and falling order, repeated ones, values near the top of the
+// unit type, and a refused one among them.
 template <class TUnit>
 void CheckEncoderBoundaries(std::uint32_t limit) {
   std::mt19937_64 rng(0x5EED0010 + sizeof(TUnit) + limit);
@@ -429,9 +433,7 @@ TEST(CodecPaths, TinyDecoderBoundaries) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  for (const TPunycodeStatus status : {pcSuccess, pcBadInput, pcBigOutput, pcOverflow}) {
-    EXPECT_GT(seen[status], 10) << "status " << +status << " never reached";
-  }
+  ExpectEveryDecodeStatus(seen);
 }
 
 // The encoder's two overflow tests: the step from n to m, and a count of handled units
