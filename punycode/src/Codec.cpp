@@ -461,7 +461,7 @@ inline __m128i LoadLanes(std::uint32_t inputLength, const char16_t* input) noexc
   return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 
-// A unit's delta from its record (value << 16 | a << 8 | k << 4 | position): the steps of
+// A unit's delta from its record (value << 16 | a << 9 | k << 4 | position): the steps of
 // n from the previous value, each over the units below this one and the unit itself, plus
 // the handled units passed since the previous unit, (value - last value) * a + last k - k.
 // For a repeated value the steps vanish; before the first unit, the value is InitialN - 1
@@ -470,35 +470,40 @@ inline __m128i LoadLanes(std::uint32_t inputLength, const char16_t* input) noexc
                                                       std::uint32_t& lastValue,
                                                       std::uint32_t& lastK) noexcept {
   const std::uint32_t value = record >> 16;
-  const std::uint32_t k = record >> 4 & 0xF;
-  const std::uint32_t delta = (value - lastValue) * (record >> 8 & 0xF) + lastK - k;
+  const std::uint32_t k = record >> 4 & 0x1F;
+  const std::uint32_t delta = (value - lastValue) * (record >> 9 & 0x1F) + lastK - k;
   lastValue = value;
   lastK = k;
   return delta;
 }
 
-// A delta below 2^20 takes at most seven digits: every base is 10 at least, so a number of
-// eight digits is 1,111,111 at least.
-inline constexpr std::uint32_t LaneMaxDigits = 7;
+// Deltas of labels of up to 2 * LaneEncodeLimit units stay below 2^21, so no counter can
+// overflow on the lane paths.
+inline constexpr std::uint32_t LaneDeltaLimit = std::uint32_t{1} << 21;
+static_assert((0xFFFF - InitialN + 1) * (2 * LaneEncodeLimit + 1) + 2 * LaneEncodeLimit + 1 <
+              LaneDeltaLimit);
+
+// Such a delta takes at most eight digits: every base is 10 at least, so a number of nine
+// digits is 11,111,111 at least.
+inline constexpr std::uint32_t LaneMaxDigits = 8;
 static_assert(std::all_of(DigitBounds.begin(), DigitBounds.end(), [](const auto& bounds) {
-  return bounds[LaneMaxDigits - 1] >= std::uint32_t{1} << 20;
+  return bounds[LaneMaxDigits - 1] >= LaneDeltaLimit;
 }));
 
-// The digits of a delta below 2^20 under bias: one plus the bounds it reaches, of which
-// there are at most seven (every base is 10 at least).
+// The digits of a lane path's delta under bias: one plus the bounds it reaches.
 [[gnu::always_inline]] inline std::uint32_t LaneDigitCount(std::uint32_t delta,
                                                            std::uint32_t bias) noexcept {
   const std::uint32_t* bounds = DigitBounds[bias].data();
   std::uint32_t digits = 1;
-#pragma GCC unroll 7
+#pragma GCC unroll 8
   for (std::uint32_t k = 0; k + 1 < LaneMaxDigits; ++k)
     digits += delta >= bounds[k];
   return digits;
 }
 
-static_assert(LaneEncodeLimit < TinyDecodeLimit);
+static_assert(2 * LaneEncodeLimit < TinyDecodeLimit);
 
-// Adapt (RFC 3492 section 6.1) for a delta below 2^20 and at most LaneEncodeLimit + 1
+// Adapt (RFC 3492 section 6.1) for a lane path's delta and at most 2 * LaneEncodeLimit + 1
 // points, where one multiply divides by the point count (1 included).
 [[gnu::always_inline]] inline std::uint32_t LaneAdapt(std::uint32_t delta, std::uint32_t numPoints,
                                                       bool firstTime) noexcept {
@@ -513,8 +518,8 @@ static_assert(LaneEncodeLimit < TinyDecodeLimit);
   return k + AdaptTail[scaled];
 }
 
-// Writes a delta below 2^20 as section 6.3's digits, least significant first; Checked tests
-// the capacity before every digit, as the in-place loop does.
+// Writes a lane path's delta as section 6.3's digits, least significant first; Checked
+// tests the capacity before every digit, as the in-place loop does.
 template <bool Checked>
 [[gnu::always_inline]] inline TPunycodeStatus LaneWriteDigits(std::uint32_t q, std::uint32_t bias,
                                                               bool flag, std::uint32_t& out,
@@ -535,62 +540,15 @@ template <bool Checked>
   return pcSuccess;
 }
 
-// Up to eight 16-bit units, and at least one. Rounds of comparisons of one unit with
-// all lanes give each non-basic unit its place in the order of the in-place loop and every
-// term of its delta, so the walk in that order is plain arithmetic. Deltas stay below 2^20
-// here, so no counter can overflow.
-static_assert((0xFFFF - InitialN + 1) * (LaneEncodeLimit + 1) + LaneEncodeLimit + 1 <
-              std::uint32_t{1} << 20);
+// The walk of the lane paths over the count non-basic units' records in the order of the
+// in-place loop, after the b basic units: measuring counts the digits, writing writes them.
 template <bool Writing>
-TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
-                            std::uint32_t& outputLength, char* output,
-                            const std::uint8_t* flags) noexcept {
-  static_assert(LaneEncodeLimit == 8);
-  // Biased by 0x8000, the signed comparisons of SSE2 order the units as unsigned values.
-  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m128i value = LoadLanes(inputLength, input);
-  const __m128i biased = _mm_xor_si128(value, sign);
-  const __m128i position = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m128i nonBasic = _mm_andnot_si128(
-      _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000))),
-      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(inputLength)), position));
-  TLaneCounts counts;
-  counts.Add<0>(biased);
-  counts.Add<1>(biased);
-  counts.Add<2>(biased);
-  counts.Add<3>(biased);
-  // Lanes 4 to 7 of a shorter label are past it and count for no unit of it.
-  if (inputLength > 4) {
-    counts.Add<4>(biased);
-    counts.Add<5>(biased);
-    counts.Add<6>(biased);
-    counts.Add<7>(biased);
-  }
-  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
-  const std::uint32_t b = inputLength - count;
-  // Each lane's record: value << 16 | a << 8 | k << 4 | position, where a is one more than
-  // the units below the value and k is a less the units below it before it. It goes to its
-  // rank among the non-basic units: the non-basic ones below it and the equal ones before.
-  // The basic lanes and those past the label go to slots after the ranks, so the placement
-  // takes no branch.
-  const __m128i a = _mm_sub_epi16(counts.Below, _mm_cmpeq_epi16(sign, sign));
-  const __m128i k = _mm_sub_epi16(a, counts.BelowBefore);
-  const __m128i packed =
-      _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a, 8), _mm_slli_epi16(k, 4)), position);
-  alignas(16) std::uint32_t records[LaneEncodeLimit];
-  _mm_store_si128(reinterpret_cast<__m128i*>(records), _mm_unpacklo_epi16(packed, value));
-  _mm_store_si128(reinterpret_cast<__m128i*>(records + 4), _mm_unpackhi_epi16(packed, value));
-  const __m128i rank = _mm_sub_epi16(_mm_add_epi16(counts.Below, counts.EqualBefore),
-                                     _mm_set1_epi16(static_cast<short>(b)));
-  const __m128i spare = _mm_add_epi16(position, _mm_set1_epi16(LaneEncodeLimit));
-  alignas(16) std::uint16_t slots[LaneEncodeLimit];
-  _mm_store_si128(reinterpret_cast<__m128i*>(slots),
-                  _mm_or_si128(_mm_and_si128(nonBasic, rank), _mm_andnot_si128(nonBasic, spare)));
-  std::uint32_t sorted[2 * LaneEncodeLimit];
-#pragma GCC unroll 8
-  for (std::uint32_t g = 0; g < LaneEncodeLimit; ++g)
-    sorted[slots[g]] = records[g];
-
+[[gnu::always_inline]] inline TPunycodeStatus WalkLanes(const std::uint32_t* sorted,
+                                                        std::uint32_t count, std::uint32_t b,
+                                                        std::uint32_t inputLength,
+                                                        const char16_t* input,
+                                                        std::uint32_t& outputLength, char* output,
+                                                        const std::uint8_t* flags) noexcept {
   std::uint32_t lastValue = InitialN - 1;
   std::uint32_t lastK = 0;
   std::uint32_t bias = InitialBias;
@@ -640,6 +598,147 @@ TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
     outputLength = out;
     return pcSuccess;
   }
+}
+
+// A register's records, value << 16 | a << 9 | k << 4 | position, where a is one more than
+// the units below the value and k is a less the units below it before it, stored at their
+// ranks among the non-basic units: the non-basic ones below and the equal ones before. The
+// basic lanes and those past the label go to slots after the ranks (spare), so the
+// placement takes no branch.
+[[gnu::always_inline]] inline void PlaceLanes(__m128i value, __m128i position, __m128i nonBasic,
+                                              __m128i below, __m128i belowBefore,
+                                              __m128i equalBefore, std::uint32_t b, __m128i spare,
+                                              std::uint32_t* sorted) noexcept {
+  const __m128i a = _mm_sub_epi16(below, _mm_cmpeq_epi16(below, below));
+  const __m128i k = _mm_sub_epi16(a, belowBefore);
+  const __m128i packed =
+      _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a, 9), _mm_slli_epi16(k, 4)), position);
+  alignas(16) std::uint32_t records[LaneEncodeLimit];
+  _mm_store_si128(reinterpret_cast<__m128i*>(records), _mm_unpacklo_epi16(packed, value));
+  _mm_store_si128(reinterpret_cast<__m128i*>(records + 4), _mm_unpackhi_epi16(packed, value));
+  const __m128i rank =
+      _mm_sub_epi16(_mm_add_epi16(below, equalBefore), _mm_set1_epi16(static_cast<short>(b)));
+  alignas(16) std::uint16_t slots[LaneEncodeLimit];
+  _mm_store_si128(reinterpret_cast<__m128i*>(slots),
+                  _mm_or_si128(_mm_and_si128(nonBasic, rank), _mm_andnot_si128(nonBasic, spare)));
+#pragma GCC unroll 8
+  for (std::uint32_t g = 0; g < LaneEncodeLimit; ++g)
+    sorted[slots[g]] = records[g];
+}
+
+// Up to eight 16-bit units, and at least one. Rounds of comparisons of one unit with all
+// lanes give each non-basic unit its place in the order of the in-place loop and every term
+// of its delta, so the walk in that order is plain arithmetic.
+template <bool Writing>
+TPunycodeStatus EncodeLanes(std::uint32_t inputLength, const char16_t* input,
+                            std::uint32_t& outputLength, char* output,
+                            const std::uint8_t* flags) noexcept {
+  static_assert(LaneEncodeLimit == 8);
+  // Biased by 0x8000, the signed comparisons of SSE2 order the units as unsigned values.
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i value = LoadLanes(inputLength, input);
+  const __m128i biased = _mm_xor_si128(value, sign);
+  const __m128i position = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i nonBasic = _mm_andnot_si128(
+      _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000))),
+      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(inputLength)), position));
+  TLaneCounts counts;
+  counts.Add<0>(biased);
+  counts.Add<1>(biased);
+  counts.Add<2>(biased);
+  counts.Add<3>(biased);
+  // Lanes 4 to 7 of a shorter label are past it and count for no unit of it.
+  if (inputLength > 4) {
+    counts.Add<4>(biased);
+    counts.Add<5>(biased);
+    counts.Add<6>(biased);
+    counts.Add<7>(biased);
+  }
+  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t sorted[2 * LaneEncodeLimit];
+  PlaceLanes(value, position, nonBasic, counts.Below, counts.BelowBefore, counts.EqualBefore, b,
+             _mm_add_epi16(position, _mm_set1_epi16(LaneEncodeLimit)), sorted);
+  return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags);
+}
+
+// The counts of TLaneCounts for labels of 9 to 16 units in two registers, units 0 to 7 and
+// 8 to 15: a unit of the first register is before every lane of the second.
+struct TWideLaneCounts {
+  TLaneCounts Low;
+  TLaneCounts High;
+
+  template <int J>
+  void Add(__m128i low, __m128i high) noexcept {
+    const __m128i unit = J < 8 ? Broadcast<J % 8>(low) : Broadcast<J % 8>(high);
+    const __m128i after =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(LanesAfter[J % 8].data()));
+    const __m128i aboveLow = _mm_cmpgt_epi16(low, unit);
+    const __m128i aboveHigh = _mm_cmpgt_epi16(high, unit);
+    Low.Below = _mm_sub_epi16(Low.Below, aboveLow);
+    High.Below = _mm_sub_epi16(High.Below, aboveHigh);
+    if constexpr (J < 8) {
+      Low.BelowBefore = _mm_sub_epi16(Low.BelowBefore, _mm_and_si128(aboveLow, after));
+      Low.EqualBefore =
+          _mm_sub_epi16(Low.EqualBefore, _mm_and_si128(_mm_cmpeq_epi16(low, unit), after));
+      High.BelowBefore = _mm_sub_epi16(High.BelowBefore, aboveHigh);
+      High.EqualBefore = _mm_sub_epi16(High.EqualBefore, _mm_cmpeq_epi16(high, unit));
+    } else {
+      High.BelowBefore = _mm_sub_epi16(High.BelowBefore, _mm_and_si128(aboveHigh, after));
+      High.EqualBefore =
+          _mm_sub_epi16(High.EqualBefore, _mm_and_si128(_mm_cmpeq_epi16(high, unit), after));
+    }
+  }
+};
+
+// Labels of 9 to 16 16-bit units, in two registers, as EncodeLanes does with one.
+template <bool Writing>
+TPunycodeStatus EncodeWideLanes(std::uint32_t inputLength, const char16_t* input,
+                                std::uint32_t& outputLength, char* output,
+                                const std::uint8_t* flags) noexcept {
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i basicBound = _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000));
+  const __m128i lowValue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input));
+  const __m128i highValue = LoadLanes(inputLength - LaneEncodeLimit, input + LaneEncodeLimit);
+  const __m128i low = _mm_xor_si128(lowValue, sign);
+  const __m128i high = _mm_xor_si128(highValue, sign);
+  const __m128i lowPosition = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i highPosition = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i lowNonBasic =
+      _mm_andnot_si128(_mm_cmplt_epi16(low, basicBound), _mm_cmpeq_epi16(sign, sign));
+  const __m128i highNonBasic = _mm_andnot_si128(
+      _mm_cmplt_epi16(high, basicBound),
+      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(inputLength)), highPosition));
+  TWideLaneCounts counts;
+  counts.Add<0>(low, high);
+  counts.Add<1>(low, high);
+  counts.Add<2>(low, high);
+  counts.Add<3>(low, high);
+  counts.Add<4>(low, high);
+  counts.Add<5>(low, high);
+  counts.Add<6>(low, high);
+  counts.Add<7>(low, high);
+  counts.Add<8>(low, high);
+  counts.Add<9>(low, high);
+  counts.Add<10>(low, high);
+  counts.Add<11>(low, high);
+  // Lanes 12 to 15 of a shorter label are past it and count for no unit of it.
+  if (inputLength > 12) {
+    counts.Add<12>(low, high);
+    counts.Add<13>(low, high);
+    counts.Add<14>(low, high);
+    counts.Add<15>(low, high);
+  }
+  const std::uint32_t count =
+      CountBits16(LaneMask(lowNonBasic) | LaneMask(highNonBasic) << LaneEncodeLimit);
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t sorted[4 * LaneEncodeLimit];
+  const __m128i spare = _mm_set1_epi16(2 * LaneEncodeLimit);
+  PlaceLanes(lowValue, lowPosition, lowNonBasic, counts.Low.Below, counts.Low.BelowBefore,
+             counts.Low.EqualBefore, b, _mm_add_epi16(lowPosition, spare), sorted);
+  PlaceLanes(highValue, highPosition, highNonBasic, counts.High.Below, counts.High.BelowBefore,
+             counts.High.EqualBefore, b, _mm_add_epi16(highPosition, spare), sorted);
+  return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags);
 }
 #endif
 
@@ -787,6 +886,11 @@ template <class TUnit>
       return output != nullptr
                  ? EncodeLanes<true>(inputLength, input, outputLength, output, caseFlags)
                  : EncodeLanes<false>(inputLength, input, outputLength, output, nullptr);
+    }
+    if (path == cpChosen && inputLength - 1 < 2 * LaneEncodeLimit) {
+      return output != nullptr
+                 ? EncodeWideLanes<true>(inputLength, input, outputLength, output, caseFlags)
+                 : EncodeWideLanes<false>(inputLength, input, outputLength, output, nullptr);
     }
   }
 #endif

@@ -20,7 +20,8 @@ enum TCodecPath : std::uint8_t {
 inline constexpr std::uint32_t ShortEncodeLimit = 64;
 // Up to this many units, the masks fit 16 bits and are counted by table.
 inline constexpr std::uint32_t TinyEncodeLimit = 16;
-// Up to this many 16-bit units, where SSE2 is there, the label is encoded from one register.
+// Up to this many 16-bit units, where SSE2 is there, the label is encoded from one register,
+// and up to twice as many from two.
 inline constexpr std::uint32_t LaneEncodeLimit = 8;
 // Texts that decode to at most this many positions insert by moving the tail, as the
 // straightforward decoder does; longer ones place every code point offline.

@@ -352,7 +352,7 @@ TEST(CodecPaths, RandomTexts) {
   ExpectEveryDecodeStatus(seen);
 }
 
-// Around an encoder path's limit (the register path's 4 and 8 units, the tiny path's 16),
+// Around an encoder path's limit (the register paths' 4, 8 and 12 units, 16 for the others),
 // and the counts of non-basic units where the tiny path's ranking changes (8 and 16):
 // distinct values in rising and falling order, repeated ones, values near the top of the
 // unit type, and a refused one among them.
@@ -395,11 +395,12 @@ TEST(CodecPaths, TinyEncoderBoundaries) {
   CheckEncoderBoundaries<char32_t>(TinyEncodeLimit);
 }
 
-// The 16-bit encoder's register path: its limit, and four units, up to which it compares
-// half as many times.
+// The 16-bit encoder's register paths: one register up to 8 units, two up to 16 (the tiny
+// path's limit above), and 4 and 12 units, up to which they compare half as often.
 TEST(CodecPaths, LaneEncoderBoundaries) {
-  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit);
   CheckEncoderBoundaries<char16_t>(LaneEncodeLimit / 2);
+  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit);
+  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit + LaneEncodeLimit / 2);
 }
 
 // Around the tiny decoder's limit: texts of numbers only, of basic code points before a
