@@ -160,6 +160,53 @@ constexpr bool IsRefused(std::uint32_t c) noexcept {
   }
 }
 
+// The walk of the sort-once encoders over the non-basic units, sorted by value and then by
+// position, which is the order of the in-place loop; it makes that loop's tests in its
+// order. keys gives a unit's Value(g) and Position(g); counter gives the handled units
+// Before(position) and counts the units of one value as handled, by Handle(from, to), once
+// all of them are written. Bounded: as for WriteDelta.
+template <bool Writing, bool Bounded, class TKeys, class TCounter>
+[[gnu::always_inline]] inline TPunycodeStatus WalkSorted(const TKeys& keys, std::uint32_t count,
+                                                         std::uint32_t b, TCounter& counter,
+                                                         std::uint32_t capacity, char* output,
+                                                         const std::uint8_t* flags,
+                                                         std::uint32_t& out) noexcept {
+  std::uint32_t n = InitialN;
+  std::uint32_t delta = 0;
+  std::uint32_t bias = InitialBias;
+  std::uint32_t h = b;
+  for (std::uint32_t g = 0; g < count;) {
+    const std::uint32_t m = keys.Value(g);
+    std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
+    if (!Fits32(sum)) return pcOverflow;
+    delta = static_cast<std::uint32_t>(sum);
+    const std::uint32_t first = g;
+    const std::uint32_t handledBefore = h;
+    std::uint32_t seen = 0;  // handled units before the previous occurrence of m
+    do {
+      const std::uint32_t p = keys.Position(g);
+      const std::uint32_t before = counter.Before(p);
+      sum = std::uint64_t{delta} + (before - seen);
+      if (!Fits32(sum)) return pcOverflow;
+      delta = static_cast<std::uint32_t>(sum);
+      if (const TPunycodeStatus status = WriteDelta<Writing, Bounded>(
+              delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
+          status != pcSuccess) {
+        return status;
+      }
+      bias = AdaptFast(delta, h + 1, h == b);
+      delta = 0;
+      ++h;
+      seen = before;
+    } while (++g < count && keys.Value(g) == m);
+    counter.Handle(first, g);
+    // The handled units after the last occurrence, and the step of n past m.
+    delta = handledBefore - seen + 1;
+    n = m + 1;
+  }
+  return pcSuccess;
+}
+
 // Up to 64 units. The handled units between two occurrences are counted with a popcount
 // over a 64-bit mask of positions. The non-basic units are sorted once by value, then by
 // position, so each distinct value and its occurrences come in the order of the in-place
@@ -203,39 +250,27 @@ TPunycodeStatus EncodeShort(std::uint32_t inputLength, const TUnit* input,
       status != pcSuccess) {
     return status;
   }
-  std::uint32_t n = InitialN;
-  std::uint32_t delta = 0;
-  std::uint32_t bias = InitialBias;
-  std::uint32_t h = b;
-  for (std::uint32_t g = 0; g < count;) {
-    const std::uint32_t m = keys[g] >> PositionBits;
-    std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
-    if (!Fits32(sum)) return pcOverflow;
-    delta = static_cast<std::uint32_t>(sum);
-    const std::uint32_t handledBefore = h;
-    std::uint32_t seen = 0;  // handled units before the previous occurrence of m
-    std::uint64_t same = 0;  // the positions of m, handled once all are written
-    do {
-      const std::uint32_t p = keys[g] & 63;
-      const auto before = CountBits(handled & ((std::uint64_t{1} << p) - 1));
-      same |= std::uint64_t{1} << p;
-      sum = std::uint64_t{delta} + (before - seen);
-      if (!Fits32(sum)) return pcOverflow;
-      delta = static_cast<std::uint32_t>(sum);
-      if (const TPunycodeStatus status = WriteDelta<Writing, true>(
-              delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
-          status != pcSuccess) {
-        return status;
-      }
-      bias = AdaptFast(delta, h + 1, h == b);
-      delta = 0;
-      ++h;
-      seen = before;
-    } while (++g < count && keys[g] >> PositionBits == m);
-    handled |= same;
-    // The handled units after the last occurrence, and the step of n past m.
-    delta = handledBefore - seen + 1;
-    n = m + 1;
+  struct TKeys {
+    const std::uint32_t* Keys;
+    std::uint32_t Value(std::uint32_t g) const noexcept { return Keys[g] >> PositionBits; }
+    std::uint32_t Position(std::uint32_t g) const noexcept { return Keys[g] & 63; }
+  };
+  struct TCounter {
+    const std::uint32_t* Keys;
+    std::uint64_t Handled;  // the positions of the units below n
+    std::uint32_t Before(std::uint32_t p) const noexcept {
+      return CountBits(Handled & ((std::uint64_t{1} << p) - 1));
+    }
+    void Handle(std::uint32_t from, std::uint32_t to) noexcept {
+      for (std::uint32_t e = from; e < to; ++e)
+        Handled |= std::uint64_t{1} << (Keys[e] & 63);
+    }
+  };
+  TCounter counter{keys, handled};
+  if (const TPunycodeStatus status =
+          WalkSorted<Writing, true>(TKeys{keys}, count, b, counter, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
   }
   outputLength = out;
   return pcSuccess;
@@ -830,45 +865,40 @@ TPunycodeStatus EncodeScratch(std::uint32_t inputLength, const TUnit* input,
       status != pcSuccess) {
     return status;
   }
-  std::uint32_t n = InitialN;
-  std::uint32_t delta = 0;
-  std::uint32_t bias = InitialBias;
-  std::uint32_t h = b;
-  for (std::uint32_t g = 0; g < count;) {
-    const auto m = static_cast<std::uint32_t>(keys[g] >> 32);
-    std::uint64_t sum = delta + std::uint64_t{m - n} * (h + 1);
-    if (!Fits32(sum)) return pcOverflow;
-    delta = static_cast<std::uint32_t>(sum);
-    const std::uint32_t first = g;
-    const std::uint32_t handledBefore = h;
-    std::uint32_t seen = 0;
-    do {
-      const auto p = static_cast<std::uint32_t>(keys[g]);
+  struct TKeys {
+    const std::uint64_t* Keys;
+    std::uint32_t Value(std::uint32_t g) const noexcept {
+      return static_cast<std::uint32_t>(Keys[g] >> 32);
+    }
+    std::uint32_t Position(std::uint32_t g) const noexcept {
+      return static_cast<std::uint32_t>(Keys[g]);
+    }
+  };
+  // A Fenwick tree over positions 1 .. size: the handled units before a position.
+  struct TCounter {
+    const std::uint64_t* Keys;
+    std::uint32_t* Tree;
+    std::uint64_t Size;
+    std::uint32_t Before(std::uint32_t p) const noexcept {
       std::uint32_t before = 0;
       for (std::uint64_t x = p; x > 0; x &= x - 1)
-        before += tree[x];
-      sum = std::uint64_t{delta} + (before - seen);
-      if (!Fits32(sum)) return pcOverflow;
-      delta = static_cast<std::uint32_t>(sum);
-      if (const TPunycodeStatus status = WriteDelta<Writing>(
-              delta, bias, flags != nullptr && flags[p] != 0, out, capacity, output);
-          status != pcSuccess) {
-        return status;
-      }
-      bias = AdaptFast(delta, h + 1, h == b);
-      delta = 0;
-      ++h;
-      seen = before;
-    } while (++g < count && keys[g] >> 32 == m);
-    delta = handledBefore - seen + 1;
-    n = m + 1;
-    // Only now do the occurrences of m count as handled.
-    for (std::uint32_t e = first; e < g; ++e) {
-      for (std::uint64_t x = static_cast<std::uint32_t>(keys[e]) + std::uint64_t{1}; x <= size;
-           x += x & (0 - x)) {
-        ++tree[x];
+        before += Tree[x];
+      return before;
+    }
+    void Handle(std::uint32_t from, std::uint32_t to) noexcept {
+      for (std::uint32_t e = from; e < to; ++e) {
+        for (std::uint64_t x = static_cast<std::uint32_t>(Keys[e]) + std::uint64_t{1}; x <= Size;
+             x += x & (0 - x)) {
+          ++Tree[x];
+        }
       }
     }
+  };
+  TCounter counter{keys, tree, size};
+  if (const TPunycodeStatus status =
+          WalkSorted<Writing, false>(TKeys{keys}, count, b, counter, capacity, output, flags, out);
+      status != pcSuccess) {
+    return status;
   }
   outputLength = out;
   return pcSuccess;
