@@ -11,7 +11,7 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FLAGS, UTF32 = 1, 2
+FLAGS, UTF32, DECODE = 1, 2, 4
 
 # The samples file is read as the oracle of the differential test reads it.
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "differential"))
@@ -115,6 +115,11 @@ def main():
     for name, data in utf8_names.items():
         corpus["DomainToAsciiUtf8"][name] = data
     corpus["DomainToUnicodeUtf8"]["utf32-astral"] = b"xn--ls8h.xn--dn32g.xn--en32g.xn--ib9b"
+
+    # The path target reads the encoder's inputs, and the decoder's with bit 2 of the mode.
+    corpus["CodecPaths"] = dict(("encode-" + name, data) for name, data in corpus["Encode"].items())
+    for name, data in corpus["Decode"].items():
+        corpus["CodecPaths"]["decode-" + name] = bytes([data[0] | DECODE]) + data[1:]
 
     for target, files in corpus.items():
         folder = os.path.join(HERE, "corpus", target)
