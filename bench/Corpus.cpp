@@ -110,8 +110,14 @@ std::vector<TCorpus> LabelCorpora() {
       std::swap(corpus->Labels[k - 1], corpus->Labels[draw.Below(static_cast<std::uint32_t>(k))]);
     }
   }
+  TCorpus repeated{"short-repeated", {}};
+  for (std::size_t k = 0; repeated.Labels.size() < brief.Labels.size(); ++k) {
+    repeated.Labels.insert(repeated.Labels.end(), RepeatedTimes, brief.Labels[k]);
+  }
+  repeated.Labels.resize(brief.Labels.size());
   corpora.insert(corpora.begin(), std::move(brief));
   corpora.insert(corpora.begin(), std::move(all));
+  corpora.push_back(std::move(repeated));
   return corpora;
 }
 

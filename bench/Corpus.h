@@ -15,7 +15,11 @@ struct TCorpus {
 
 // Labels of one script each ("cyrillic", "greek", "cjk", "arabic", "devanagari", "latin",
 // "mixed": ASCII with a run of another script), and "scripts", all seven shuffled
-// (about 11.5 units a label), and "short", all seven at 2 to 9 units (about 5.4).
+// (about 11.5 units a label), and "short", all seven at 2 to 9 units (about 4.5, 3.6 of them
+// non-ASCII). Last, "short-repeated": the short labels each RepeatedTimes in a row, as
+// many as "short" holds, so that the branch predictor has learnt each label: the time
+// without mispredicted branches.
+inline constexpr std::uint32_t RepeatedTimes = 32;
 [[nodiscard]] std::vector<TCorpus> LabelCorpora();
 
 // Names of 2 to 4 labels: one to three labels of the corpus above (ASCII ones among
