@@ -53,13 +53,9 @@ TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, const std
 
 template <typename TUnit>
 void CheckEncode(TFuzzReader& reader, bool withFlags, std::uint32_t selector) {
-  constexpr unsigned Width = sizeof(TUnit) == 2 ? 2 : 3;
   std::vector<TUnit> input;
   std::vector<std::uint8_t> flagBytes;
-  while (reader.Remaining() >= Width + (withFlags ? 1u : 0u)) {
-    input.push_back(static_cast<TUnit>(reader.Value(Width)));
-    if (withFlags) flagBytes.push_back(reader.Byte());
-  }
+  ReadEncoderInput(reader, withFlags, input, flagBytes);
   const std::uint8_t* flags = withFlags ? flagBytes.data() : nullptr;
   const TEncodeRun measured = RunEncode(cpInPlace, input, flags, false, 0);
   for (const TCodecPath path : FastPaths)

@@ -23,13 +23,9 @@ bool IsBasicLetter(std::uint32_t c) {
 
 template <typename TUnit>
 void CheckEncode(TFuzzReader& reader, bool withFlags, std::uint32_t capacitySelector) {
-  constexpr unsigned Width = sizeof(TUnit) == 2 ? 2 : 3;
   std::vector<TUnit> input;
   std::vector<std::uint8_t> flags;
-  while (reader.Remaining() >= Width + (withFlags ? 1u : 0u)) {
-    input.push_back(static_cast<TUnit>(reader.Value(Width)));
-    if (withFlags) flags.push_back(reader.Byte());
-  }
+  ReadEncoderInput(reader, withFlags, input, flags);
   const auto length = static_cast<std::uint32_t>(input.size());
   const std::uint8_t* caseFlags = withFlags ? flags.data() : nullptr;
   bool scalar = true;

@@ -45,6 +45,18 @@ class TFuzzReader {
   std::size_t Pos = 0;
 };
 
+// The rest of an encoder target's input: each code point as 2 (16-bit) or 3 (UTF-32)
+// little-endian bytes, followed by its flag byte when case flags are on.
+template <typename TUnit>
+void ReadEncoderInput(TFuzzReader& reader, bool withFlags, std::vector<TUnit>& input,
+                      std::vector<std::uint8_t>& flags) {
+  constexpr unsigned Width = sizeof(TUnit) == 2 ? 2 : 3;
+  while (reader.Remaining() >= Width + (withFlags ? 1u : 0u)) {
+    input.push_back(static_cast<TUnit>(reader.Value(Width)));
+    if (withFlags) flags.push_back(reader.Byte());
+  }
+}
+
 // A buffer of `capacity` elements followed by guard elements that the codec must never
 // touch; the whole buffer starts out filled with a pattern.
 template <typename TElement>
