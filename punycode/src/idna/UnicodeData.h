@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CodePoints.h"
+#include "UnicodeTables.h"
 
 namespace PunyCode::Detail {
 
@@ -30,7 +31,7 @@ struct TIdnaMapping {
 };
 
 // Any 32-bit value: surrogates and values above 0x10FFFF are disallowed.
-[[nodiscard]] TIdnaMapping IdnaMappingOf(char32_t c) noexcept;
+[[nodiscard]] inline TIdnaMapping IdnaMappingOf(char32_t c) noexcept;
 
 // Bidi_Class, with the classes that the Bidi rule (RFC 5893 section 2) does not name merged
 // into bcOther.
@@ -69,20 +70,67 @@ struct TCharProps {
 };
 
 // Any 32-bit value; unassigned code points get the defaults of the data files' @missing lines.
-[[nodiscard]] TCharProps CharPropsOf(char32_t c) noexcept;
+[[nodiscard]] inline TCharProps CharPropsOf(char32_t c) noexcept;
 
 // True when text is certainly in NFC: the quick check (NFC_QC) says Yes for every code point
 // and the combining classes of each run of non-starters do not descend. False means
 // "maybe not": only normalising tells.
 [[nodiscard]] bool IsNfcQuick(std::u32string_view text) noexcept;
 
-// True when text is in NFC; quick for text that passes IsNfcQuick.
+// True when text is in NFC; quick for text that passes IsNfcQuick. Allocates nothing when
+// the text and its normal form both fit TCodePoints::InlineCapacity.
 [[nodiscard]] bool IsNfc(std::u32string_view text);
 
 // Puts text[from ..] into NFC, in place: canonical decomposition (Hangul by algorithm),
 // canonical ordering, canonical composition with the composition exclusions. Text that
-// passes IsNfcQuick is left as it is at the cost of that check.
+// passes IsNfcQuick is left as it is at the cost of that check. Allocates nothing when the
+// text and its normal form both fit TCodePoints::InlineCapacity.
 void NormalizeToNfc(TCodePoints& text, std::size_t from = 0);
+
+// The lookups are inline, so that they inline into the loops over a name's code points; the
+// tables are UnicodeTables.cpp's. Each table is a three-stage trie: the top stage, indexed
+// by c >> (MidBits + LeafBits), gives the offset of a block of the mid stage; that entry,
+// indexed by the next MidBits bits, gives the offset of a block of the leaf stage, indexed
+// by the low LeafBits bits. Identical blocks are stored once, and blocks overlap where the
+// end of one matches the start of the next.
+template <unsigned MidBits, unsigned LeafBits, class TTop, class TMid>
+[[nodiscard]] constexpr std::uint32_t TrieLeafOffset(const TTop* top, const TMid* mid,
+                                                     char32_t c) noexcept {
+  const std::uint32_t block =
+      mid[top[c >> (MidBits + LeafBits)] + ((c >> LeafBits) & ((1u << MidBits) - 1))];
+  return block + (c & ((1u << LeafBits) - 1));
+}
+
+// The properties of c, with those of the normaliser.
+[[nodiscard]] inline const TPropsRow& PropsRowOf(char32_t c) noexcept {
+  // The leaf stage begins with the rows of U+0000..U+007F, in order.
+  if (c < 0x80) return PropsRows[PropsLeaf[c]];
+  if (c > 0x10FFFF) return PropsRows[PropsRowBeyond];
+  return PropsRows[PropsLeaf[TrieLeafOffset<PropsMidBits, PropsLeafBits>(PropsTop, PropsMid, c)]];
+}
+
+inline TIdnaMapping IdnaMappingOf(char32_t c) noexcept {
+  if (c < 0x80) {
+    // The generator checks that A-Z map to a-z and the rest of ASCII is valid.
+    if (c - U'A' < 26) return {isMapped, {MappingPool + AsciiLowerOffset + (c - U'A'), 1}};
+    return {isValid, {}};
+  }
+  const auto status = static_cast<TIdnaStatus>(PropsRowOf(c).Status);
+  if (status != isMapped && status != isDeviation) return {status, {}};
+  // Only mapped code points are looked up, and all of them lie below MappingLimit.
+  const std::uint32_t value =
+      MappingLeaf[TrieLeafOffset<MappingMidBits, MappingLeafBits>(MappingTop, MappingMid, c)];
+  const char32_t* mapping = MappingPool + (value >> 3);
+  std::size_t length = value & 7;
+  if (length == MappingLongLength) length = mapping[-1];
+  return {status, {mapping, length}};
+}
+
+inline TCharProps CharPropsOf(char32_t c) noexcept {
+  const TPropsRow& row = PropsRowOf(c);
+  return {static_cast<TIdnaStatus>(row.Status), static_cast<TBidiClass>(row.Bidi),
+          static_cast<TJoiningType>(row.Joining), row.CombiningClass, (row.Flags & pfMark) != 0};
+}
 
 }  // namespace PunyCode::Detail
 
