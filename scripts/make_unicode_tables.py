@@ -400,10 +400,6 @@ class TTrie:
         return offset
 
 
-def last_nonzero(values):
-    return max(c for c in range(CODE_POINTS) if values[c])
-
-
 def integer_type(values):
     top = max(values)
     if top < 1 << 8:
@@ -475,10 +471,13 @@ def generate(data):
     rows, row_of, seconds, beyond = props_rows(unicode)
     props = TTrie(row_of, PROPS_BITS, identity_prefix=0x80)
     mapping, mapping_pool, ascii_lower = mapping_values(unicode)
-    mappings = TTrie(mapping, MAPPING_BITS, limit=last_nonzero(mapping) + 1)
+    # Looked up only for code points that are mapped, or have a decomposition, so the tries
+    # end after the last of them. A deviation to nothing has the value 0.
+    last_mapped = max(c for c in range(CODE_POINTS)
+                      if unicode.status[c] in ("mapped", "deviation"))
+    mappings = TTrie(mapping, MAPPING_BITS, limit=last_mapped + 1)
     decomposition, decomposition_pool = decomposition_values(unicode)
-    decompositions = TTrie(decomposition, DECOMPOSITION_BITS,
-                           limit=last_nonzero(decomposition) + 1)
+    decompositions = TTrie(decomposition, DECOMPOSITION_BITS, limit=max(unicode.full) + 1)
     starts, firsts, composites = composition_lists(unicode, seconds)
     check_ascii(unicode)
 
