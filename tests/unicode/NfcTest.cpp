@@ -61,6 +61,7 @@ const TNfcCase NfcCases[] = {
     {"Hangul T base is no consonant", U"\u212B\uAC00\u11A7", U"\u00C5\uAC00\u11A7"},
     {"Hangul LV takes the last T", U"\u212B\uAC00\u11C2", U"\u00C5\uAC1B"},
     {"Hangul LV takes no V", U"\u212B\uAC00\u1161", U"\u00C5\uAC00\u1161"},
+    {"Hangul LVT apart and together again", U"\u212B\uD7A3", U"\u00C5\uD7A3"},
     {"Hangul last syllable", U"\u1112\u1175\u11C2", U"\uD7A3"},
     {"Hangul V alone", U"\u1161\u11A8", U"\u1161\u11A8"},
     {"a starter blocks", U"\u1100\u0041\u1161", U"\u1100\u0041\u1161"},
