@@ -159,6 +159,84 @@ PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_
 // std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
 [[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
 
+// IDNA processing as browsers and resolvers do it: UTS #46 (Unicode IDNA Compatibility
+// Processing, Unicode 17.0.0) with the Bidi rule of RFC 5893 and the joiner rules of
+// RFC 5892, beside the plain conversions above, which apply none of it. Names are mapped
+// (case folded, compatibility forms replaced, ignorable characters removed), put into NFC,
+// split at U+002E (the ideographic and full-width full stops map to it), and each label is
+// decoded from "xn--" form where it has it and checked.
+
+// Processing options. The defaults are the URL Standard's, which browsers follow.
+struct TIdnaOptions {
+  bool CheckHyphens = false;           // no "-" first or last, nor in the 3rd and 4th places
+  bool CheckBidi = true;               // the Bidi rule, in names that hold right-to-left text
+  bool CheckJoiners = true;            // ZWNJ and ZWJ only where their context allows them
+  bool UseStd3AsciiRules = false;      // ASCII only as letters, digits and "-"
+  bool Transitional = false;           // map the deviations (ß to ss, ...), as IDNA2003 did
+  bool VerifyDnsLength = false;        // ToASCII only: labels of 1 to 63, names up to 253 chars
+  bool IgnoreInvalidPunycode = false;  // an "xn--" label that does not decode is no error
+};
+
+// The errors of one conversion, one bit per status code of the Unicode conformance data
+// (IdnaTestV2.txt); 0 when there is none.
+using TIdnaErrors = std::uint32_t;
+
+// The bits, in the order in which the conformance data lists the codes.
+enum TIdnaError : std::uint32_t {
+  ieB1 = 1u << 0,     // Bidi: the first character is not L, R or AL
+  ieB2 = 1u << 1,     // Bidi: a right-to-left label holds a character of another class
+  ieB3 = 1u << 2,     // Bidi: a right-to-left label ends badly
+  ieB4 = 1u << 3,     // Bidi: a right-to-left label holds both European and Arabic digits
+  ieB5 = 1u << 4,     // Bidi: a left-to-right label holds a character of another class
+  ieB6 = 1u << 5,     // Bidi: a left-to-right label ends badly
+  ieC1 = 1u << 6,     // a ZERO WIDTH NON-JOINER out of context
+  ieC2 = 1u << 7,     // a ZERO WIDTH JOINER out of context
+  ieP1 = 1u << 8,     // mapping: not raised since Unicode 16 (disallowed characters give V7)
+  ieP4 = 1u << 9,     // an "xn--" label that is not ASCII, does not decode, or decodes to ASCII
+  ieV1 = 1u << 10,    // a label not in NFC
+  ieV2 = 1u << 11,    // "--" in the 3rd and 4th places (CheckHyphens)
+  ieV3 = 1u << 12,    // "-" first or last (CheckHyphens)
+  ieV4 = 1u << 13,    // a decoded label that starts with "xn--"
+  ieV5 = 1u << 14,    // a label that holds a full stop
+  ieV6 = 1u << 15,    // a label that starts with a combining mark
+  ieV7 = 1u << 16,    // a disallowed character (also an ill-formed sequence or lone surrogate)
+  ieV8 = 1u << 17,    // not raised: the joiner rules report C1 and C2
+  ieU1 = 1u << 18,    // ASCII other than letters, digits and "-" (UseStd3AsciiRules)
+  ieA3 = 1u << 19,    // a label that Punycode cannot encode
+  ieA4_1 = 1u << 20,  // a name empty or longer than 253 (VerifyDnsLength)
+  ieA4_2 = 1u << 21,  // a label empty or longer than 63 (VerifyDnsLength)
+  ieX4_2 = 1u << 22,  // ToUnicode: an empty label, other than a last one after a full stop
+};
+
+// ToASCII: the name in ASCII-compatible form, each label that is not ASCII as "xn--" and its
+// Punycode text. name is UTF-8 and read whole (a zero byte is a character); an ill-formed
+// sequence is an error (V7). The result is always the processed name, also when errors is
+// not 0; errors says whether it may be used. Every call assigns errors.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
+                                                      const TIdnaOptions& options = {});
+
+// ToUnicode: the name in Unicode form (UTF-8), each valid "xn--" label decoded. As above.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
+                                                        const TIdnaOptions& options = {});
+
+// As the two above, appending the result to result instead of returning it, so that a caller
+// converting many names can reuse one buffer. result is never cleared; errors is assigned.
+PUNYCODE_EXPORT void AppendIdnaToAscii(std::string& result, std::string_view name,
+                                       TIdnaErrors& errors, const TIdnaOptions& options = {});
+PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view name,
+                                         TIdnaErrors& errors, const TIdnaOptions& options = {});
+
+// The same on UTF-16: a surrogate pair is one code point, a lone surrogate an error (V7).
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::u16string_view name, TIdnaErrors& errors,
+                                                      const TIdnaOptions& options = {});
+[[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToUnicode(std::u16string_view name,
+                                                           TIdnaErrors& errors,
+                                                           const TIdnaOptions& options = {});
+
+// The codes of errors in the conformance data's spelling and order, one space apart:
+// "B1 V6"; "" for 0. Bits that name no code are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
+
 }  // namespace PunyCode
 
 #endif  // PUNYCODE_PUNYCODE_H

@@ -1,0 +1,436 @@
+// IDNA processing (UTS #46 section 4): map, normalise, break at full stops, then decode and
+// check each label; ToASCII encodes the labels that are not ASCII, ToUnicode leaves them.
+//
+// Every step works on code points. Names that are all ASCII and hold no "xn--" label, most
+// names, take the paths of IdnaAscii.h instead, which read each byte once.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "../Utf8.h"
+#include "CodePoints.h"
+#include "IdnaAscii.h"
+#include "IdnaLabel.h"
+#include "PunyCode.h"
+#include "UnicodeData.h"
+
+namespace PunyCode {
+namespace {
+
+using namespace Detail;
+
+// Stands for an ill-formed UTF-8 sequence: a surrogate, so that it is disallowed (V7) and
+// cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
+constexpr char32_t IllFormed = 0xDFFF;
+// The codec counts in 32 bits.
+constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
+
+constexpr bool IsSurrogateValue(char32_t c) noexcept {
+  return c - 0xD800u < 0x800u;
+}
+
+// Step 1, Map, for one code point that is not ASCII.
+void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
+  const TIdnaMapping mapping = IdnaMappingOf(c);
+  switch (mapping.Status) {
+    case isMapped:
+      if (!transitional) {
+        out.append(mapping.Mapping);
+        return;
+      }
+      // A mapping that yields a deviation (U+1E9E to U+00DF) yields its transitional form.
+      for (const char32_t m : mapping.Mapping) {
+        const TIdnaMapping again = IdnaMappingOf(m);
+        if (again.Status == isDeviation) {
+          out.append(again.Mapping);
+        } else {
+          out.push_back(m);
+        }
+      }
+      return;
+    case isIgnored:
+      return;
+    case isDeviation:
+      if (transitional) {
+        out.append(mapping.Mapping);
+        return;
+      }
+      break;
+    case isValid:
+    case isDisallowed:
+      break;
+  }
+  // Disallowed code points stay: the validity criteria report them, after normalisation.
+  out.push_back(c);
+}
+
+// Step 1 for a whole name; returns whether it was all ASCII, and so is in NFC already.
+bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  bool ascii = true;
+  for (std::size_t pos = 0; pos < name.size();) {
+    if (bytes[pos] < 0x80) {
+      // A run of ASCII, written straight into room for the rest of the name.
+      out.reserve(out.size() + name.size() - pos);
+      char32_t* to = out.end();
+      for (; pos < name.size() && bytes[pos] < 0x80; ++pos)
+        *to++ = LowerAscii(bytes[pos]);
+      out.resize(static_cast<std::size_t>(to - out.begin()));
+      continue;
+    }
+    ascii = false;
+    bool valid;
+    const char32_t c = NextUtf8(bytes, name.size(), pos, valid);
+    AppendMapped(out, valid ? c : IllFormed, transitional);
+  }
+  return ascii;
+}
+
+bool MapName(std::u16string_view name, bool transitional, TCodePoints& out) {
+  out.reserve(name.size());
+  bool ascii = true;
+  for (std::size_t j = 0; j < name.size(); ++j) {
+    char32_t c = name[j];
+    if (c < 0x80) {
+      out.push_back(LowerAscii(c));
+      continue;
+    }
+    ascii = false;
+    if (c - 0xD800u < 0x400u && j + 1 < name.size() && name[j + 1] - 0xDC00u < 0x400u) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (name[++j] - 0xDC00u);
+    }
+    // A lone surrogate stays itself: disallowed, as IllFormed is.
+    AppendMapped(out, c, transitional);
+  }
+  return ascii;
+}
+
+// Chars on the stack for the Punycode text of a label of ordinary length, on the heap beyond.
+class TTextBuffer {
+ public:
+  char* Reserve(std::size_t size) {
+    if (size <= sizeof FStack) return FStack;
+    if (size > FHeapSize) {
+      FHeap.reset(new char[size]);
+      FHeapSize = size;
+    }
+    return FHeap.get();
+  }
+
+ private:
+  char FStack[256];
+  std::unique_ptr<char[]> FHeap;
+  std::size_t FHeapSize = 0;
+};
+
+// The processed name: steps 1 to 4 of section 4, with the errors they found.
+class TProcessedName {
+ public:
+  template <class TChar>
+  TProcessedName(std::basic_string_view<TChar> name, const TIdnaOptions& options) {
+    if (!MapName(name, options.Transitional, FMapped)) NormalizeToNfc(FMapped);
+    const std::u32string_view all = FMapped.View();
+    TIdnaErrors bidiErrors = 0;
+    bool bidiDomain = false;
+    for (std::size_t start = 0;;) {
+      const std::size_t stop = std::min(all.find(FullStop, start), all.size());
+      const bool last = stop == all.size();
+      // ToUnicode's error for an empty label: any but the root, an empty label after a last
+      // full stop.
+      const bool root = last && start > 0 && stop == start;
+      if (ConvertLabel(all, start, stop, options, bidiErrors, bidiDomain) && !root) {
+        FEmptyLabelErrors = ieX4_2;
+      }
+      if (last) break;
+      if (FRebuilt) FDecoded.push_back(FullStop);
+      start = stop + 1;
+    }
+    if (bidiDomain) FErrors |= bidiErrors;
+  }
+
+  [[nodiscard]] std::u32string_view Name() const noexcept {
+    return FRebuilt ? FDecoded.View() : FMapped.View();
+  }
+  [[nodiscard]] TIdnaErrors Errors() const noexcept { return FErrors; }
+  // ToUnicode's error on empty labels (X4_2), which ToASCII reports its own way.
+  [[nodiscard]] TIdnaErrors EmptyLabelErrors() const noexcept { return FEmptyLabelErrors; }
+
+ private:
+  // Step 4, Convert/Validate, for the label all[start, stop); returns whether the label is
+  // empty once converted.
+  bool ConvertLabel(std::u32string_view all, std::size_t start, std::size_t stop,
+                    const TIdnaOptions& options, TIdnaErrors& bidiErrors, bool& bidiDomain) {
+    const std::u32string_view label = all.substr(start, stop - start);
+    std::u32string_view checked = label;
+    bool decoded = false;
+    if (label.substr(0, AcePrefix32.size()) == AcePrefix32) {
+      if (!FRebuilt) {
+        // From here on the name is written out again, with this label decoded.
+        FDecoded.append(all.substr(0, start));
+        FRebuilt = true;
+      }
+      const std::size_t from = FDecoded.size();
+      if (!Decode(label.substr(AcePrefix32.size()))) {
+        // Kept as it is; not a label to check.
+        if (!IsAscii(label) || !options.IgnoreInvalidPunycode) FErrors |= ieP4;
+        FDecoded.append(label);
+        bidiDomain = bidiDomain || HoldsRightToLeft(label);
+        return false;
+      }
+      checked = FDecoded.View(from, FDecoded.size());
+      // An empty or ASCII result would let a second ASCII name stand for the first.
+      if (IsAscii(checked)) FErrors |= ieP4;
+      decoded = true;
+    } else if (FRebuilt) {
+      FDecoded.append(label);
+    }
+    if (checked.empty()) return true;
+    const TLabelCheck check = CheckLabel(checked, decoded, options);
+    FErrors |= check.Errors;
+    bidiErrors |= check.BidiErrors;
+    bidiDomain = bidiDomain || check.RightToLeft;
+    return false;
+  }
+
+  // Appends the code points of Punycode text to FDecoded, or returns false (appending nothing)
+  // when the text is not ASCII or not valid Punycode.
+  bool Decode(std::u32string_view text) {
+    if (!IsAscii(text) || text.size() > MaxCodecLength) return false;
+    char* chars = FText.Reserve(text.size());
+    std::copy(text.begin(), text.end(), chars);
+    // Every decoded code point takes at least one char of text.
+    const std::size_t from = FDecoded.size();
+    FDecoded.resize(from + text.size());
+    auto count = static_cast<std::uint32_t>(text.size());
+    if (PunycodeDecode(count, chars, count, FDecoded.data() + from) != pcSuccess) {
+      FDecoded.resize(from);
+      return false;
+    }
+    FDecoded.resize(from + count);
+    return true;
+  }
+
+  static bool HoldsRightToLeft(std::u32string_view label) noexcept {
+    return std::any_of(label.begin(), label.end(),
+                       [](char32_t c) { return (BidiBit(CharPropsOf(c).Bidi) & RtlClasses) != 0; });
+  }
+
+  TCodePoints FMapped;   // steps 1 and 2
+  TCodePoints FDecoded;  // the name with its "xn--" labels decoded, once one is met
+  TTextBuffer FText;
+  bool FRebuilt = false;
+  TIdnaErrors FErrors = 0;
+  TIdnaErrors FEmptyLabelErrors = 0;
+};
+
+// Calls visit(label, last) for each label of a processed name.
+template <class TVisit>
+void ForEachLabel(std::u32string_view name, TVisit visit) {
+  for (std::size_t start = 0;;) {
+    const std::size_t stop = std::min(name.find(FullStop, start), name.size());
+    visit(name.substr(start, stop - start), stop == name.size());
+    if (stop == name.size()) return;
+    start = stop + 1;
+  }
+}
+
+// Appends text in UTF-8, with room for the longest form first so that the result grows
+// once; a surrogate, which stands for input that was not well-formed, becomes U+FFFD.
+void AppendCodePoints(std::string& out, std::u32string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + 4 * text.size());
+  auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      *to++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *to++ = static_cast<unsigned char>(0xC0 | c >> 6);
+      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      if (IsSurrogateValue(c)) c = ReplacementCharacter;
+      *to++ = static_cast<unsigned char>(0xE0 | c >> 12);
+      *to++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      *to++ = static_cast<unsigned char>(0xF0 | c >> 18);
+      *to++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
+}
+
+void AppendCodePoints(std::u16string& out, std::u32string_view text) {
+  for (char32_t c : text) {
+    if (IsSurrogateValue(c)) c = ReplacementCharacter;
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+}
+
+// Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when
+// the label cannot be encoded (a surrogate in it, or an overflow).
+bool AppendEncoded(std::string& out, std::u32string_view label) {
+  if (label.size() > MaxCodecLength) return false;
+  const auto length = static_cast<std::uint32_t>(label.size());
+  constexpr std::uint32_t StackCapacity = 512;
+  char text[StackCapacity];
+  std::uint32_t count = StackCapacity;
+  TPunycodeStatus status = PunycodeEncode(length, label.data(), count, text);
+  if (status == pcSuccess) {
+    out.append(AcePrefix);
+    out.append(text, count);
+    return true;
+  }
+  if (status != pcBigOutput) return false;
+  count = 0;
+  if (PunycodeEncode(length, label.data(), count) != pcSuccess) return false;
+  const std::size_t start = out.size();
+  out.append(AcePrefix);
+  out.resize(start + AcePrefix.size() + count);
+  // The capacity is the measured length, so this repeats the measurement's success.
+  (void)PunycodeEncode(length, label.data(), count, out.data() + start + AcePrefix.size());
+  return true;
+}
+
+// ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name.
+TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
+                            const TIdnaOptions& options) {
+  TIdnaErrors errors = 0;
+  const std::size_t start = result.size();
+  bool rootLabel = false;
+  ForEachLabel(name, [&](std::u32string_view label, bool last) {
+    const std::size_t labelStart = result.size();
+    if (IsAscii(label)) {
+      AppendCodePoints(result, label);
+    } else if (!AppendEncoded(result, label)) {
+      errors |= ieA3;
+      AppendCodePoints(result, label);
+    }
+    const std::size_t length = result.size() - labelStart;
+    if (length == 0 || length > MaxLabelLength) errors |= ieA4_2;
+    if (last) {
+      rootLabel = length == 0 && labelStart > start;
+    } else {
+      result += '.';
+    }
+  });
+  if (!options.VerifyDnsLength) return errors & ~(ieA4_1 | ieA4_2);
+  // The root label and its full stop do not count.
+  const std::size_t length = result.size() - start - (rootLabel ? 1 : 0);
+  if (length == 0 || length > MaxNameLength) errors |= ieA4_1;
+  return errors;
+}
+
+// The full processing, out of line so that the ASCII paths keep a small frame.
+template <bool ToAscii, class TResult, class TChar>
+[[gnu::noinline]] void AppendProcessed(TResult& result, std::basic_string_view<TChar> name,
+                                       TIdnaErrors& errors, const TIdnaOptions& options) {
+  const TProcessedName processed(name, options);
+  if constexpr (ToAscii) {
+    errors = processed.Errors() | AppendAsciiForm(result, processed.Name(), options);
+  } else {
+    AppendCodePoints(result, processed.Name());
+    errors = processed.Errors() | processed.EmptyLabelErrors();
+  }
+}
+
+// The ASCII path of every option, else the full processing.
+template <bool ToAscii, class TResult, class TChar>
+[[gnu::noinline]] void AppendChecked(TResult& result, std::basic_string_view<TChar> name,
+                                     TIdnaErrors& errors, const TIdnaOptions& options) {
+  if (!AppendAsciiName(result, name, ToAscii, options, errors)) {
+    AppendProcessed<ToAscii>(result, name, errors, options);
+  }
+}
+
+[[gnu::noinline]] void AppendLowered(std::string& result, std::string_view name) {
+  const std::size_t start = result.size();
+  result.append(name);
+  LowerInPlace(result.data() + start, name.size());
+}
+
+// UTF-8 names. Most take the plain path: all ASCII, no "--" (so no "xn--" label), and no
+// option that looks into ASCII labels. Lowering the capitals is then all there is to do,
+// and the one error left to find is ToUnicode's on an empty label. Each way out is a tail
+// call, so that this path saves no registers. An ASCII name with "--" goes straight to the
+// full processing, which its "xn--" labels, if any, need.
+template <bool ToAscii>
+[[gnu::always_inline]] inline void AppendUtf8Name(std::string& result, std::string_view name,
+                                                  TIdnaErrors& errors,
+                                                  const TIdnaOptions& options) {
+  if (!PlainAsciiOptions(options, ToAscii))
+    return AppendChecked<ToAscii>(result, name, errors, options);
+  const TAsciiMarks marks = ScanAscii(name);
+  if ((marks.High | marks.DoubleHyphens) != 0) {
+    return AppendProcessed<ToAscii>(result, name, errors, options);
+  }
+  errors = ToAscii ? 0 : TIdnaErrors{marks.EmptyLabels != 0} * ieX4_2;
+  if (marks.Upper != 0) return AppendLowered(result, name);
+  result.append(name);
+}
+
+// The codes of the conformance data, by bit.
+constexpr std::array<std::string_view, 23> ErrorCodes = {
+    "B1", "B2", "B3", "B4", "B5", "B6", "C1", "C2", "P1",   "P4",   "V1",  "V2",
+    "V3", "V4", "V5", "V6", "V7", "V8", "U1", "A3", "A4_1", "A4_2", "X4_2"};
+static_assert(ieX4_2 == 1u << (ErrorCodes.size() - 1));
+
+}  // namespace
+
+void AppendIdnaToAscii(std::string& result, std::string_view name, TIdnaErrors& errors,
+                       const TIdnaOptions& options) {
+  AppendUtf8Name<true>(result, name, errors, options);
+}
+
+void AppendIdnaToUnicode(std::string& result, std::string_view name, TIdnaErrors& errors,
+                         const TIdnaOptions& options) {
+  AppendUtf8Name<false>(result, name, errors, options);
+}
+
+std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors, const TIdnaOptions& options) {
+  std::string result;
+  AppendIdnaToAscii(result, name, errors, options);
+  return result;
+}
+
+std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors, const TIdnaOptions& options) {
+  std::string result;
+  AppendIdnaToUnicode(result, name, errors, options);
+  return result;
+}
+
+std::string IdnaToAscii(std::u16string_view name, TIdnaErrors& errors,
+                        const TIdnaOptions& options) {
+  std::string result;
+  AppendChecked<true>(result, name, errors, options);
+  return result;
+}
+
+std::u16string IdnaToUnicode(std::u16string_view name, TIdnaErrors& errors,
+                             const TIdnaOptions& options) {
+  std::u16string result;
+  AppendChecked<false>(result, name, errors, options);
+  return result;
+}
+
+std::string IdnaErrorCodes(TIdnaErrors errors) {
+  std::string codes;
+  for (std::size_t bit = 0; bit < ErrorCodes.size(); ++bit) {
+    if ((errors >> bit & 1) == 0) continue;
+    if (!codes.empty()) codes += ' ';
+    codes += ErrorCodes[bit];
+  }
+  return codes;
+}
+
+}  // namespace PunyCode
