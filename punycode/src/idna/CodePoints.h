@@ -12,8 +12,9 @@ namespace PunyCode::Detail {
 
 class TCodePoints {
  public:
-  // A DNS name holds at most 253 octets; mapping may lengthen it a few times over.
-  static constexpr std::size_t InlineCapacity = 512;
+  // A DNS name holds at most 253 octets, and mapping makes at most 6 code points of one
+  // (U+FDFA, 3 octets, maps to 18).
+  static constexpr std::size_t InlineCapacity = 1536;
 
   TCodePoints() = default;
   TCodePoints(const TCodePoints&) = delete;
