@@ -177,6 +177,15 @@ struct TIdnaOptions {
   bool IgnoreInvalidPunycode = false;  // an "xn--" label that does not decode is no error
 };
 
+// What a resolver, a registry or any program that wants a host name and nothing else checks
+// beyond the defaults: only letters, digits and "-" in ASCII, hyphens not first, last or in
+// the 3rd and 4th places, and the DNS lengths.
+inline constexpr TIdnaOptions StrictIdnaOptions{
+    /*CheckHyphens=*/true,          /*CheckBidi=*/true,
+    /*CheckJoiners=*/true,          /*UseStd3AsciiRules=*/true,
+    /*Transitional=*/false,         /*VerifyDnsLength=*/true,
+    /*IgnoreInvalidPunycode=*/false};
+
 // The errors of one conversion, one bit per status code of the Unicode conformance data
 // (IdnaTestV2.txt); 0 when there is none.
 using TIdnaErrors = std::uint32_t;
