@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? esSuccess : esCopied;
   }
   if (version) {
-    std::fputs("punycode " PUNYCODE_VERSION "\n", stdout);
+    std::fputs("punycode " PUNYCODE_VERSION_STRING "\n", stdout);
     return std::fflush(stdout) == 0 ? esSuccess : esCopied;
   }
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+// This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
+// PUNYCODE_VERSION_STRING ("major.minor.patch").
+#include "PunyCodeVersion.h"
+
 // Marks the routines that a shared build of the library exports; everything else in it
 // is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
 // while the library itself is compiled.
