@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Utf8.h"
-
 namespace {
 using namespace PunyCode;
 
@@ -145,15 +143,9 @@ class TConverter {
   bool Encode(std::string& out, std::string_view text, const char* unit,
               unsigned long long number) {
     if (text.size() > 0xFFFFFFFFu) return TooLong(out, text, unit, number);
-    // The text is valid UTF-8 here, and never has more code points than bytes.
-    FCodePoints.resize(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-      bool valid;
-      FCodePoints[count++] = Detail::NextUtf8(bytes, text.size(), pos, valid);
-    }
-    const auto length = static_cast<std::uint32_t>(count);
+    FCodePoints.clear();
+    AppendUtf8ToUtf32(FCodePoints, text);  // valid UTF-8 here: nothing is replaced
+    const auto length = static_cast<std::uint32_t>(FCodePoints.size());
     std::uint32_t size = 0;
     TPunycodeStatus status = PunycodeEncode(length, FCodePoints.data(), size);
     if (status == pcSuccess) {
@@ -180,8 +172,7 @@ class TConverter {
       out += text;
       return false;
     }
-    for (std::uint32_t j = 0; j < count; ++j)
-      Detail::AppendUtf8(out, FCodePoints[j]);
+    AppendUtf32ToUtf8(out, std::u32string_view(FCodePoints.data(), count));
     return true;
   }
 

@@ -140,6 +140,20 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
 
+// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
+// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
+
+// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
+// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
+
+// As the two above, appending the converted text to result instead of returning it, so that
+// a caller converting many texts can reuse one buffer. The length is measured first: result
+// grows at most once per call, and not at all while its capacity suffices.
+PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
+PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
+
 // DomainToAscii for names in UTF-8 (read up to the first zero char), on the code-point
 // codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
 // write it, where DomainToAscii would encode the two surrogate units. Splitting (U+002E
