@@ -177,6 +177,45 @@ PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_
 // std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
 [[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
 
+#if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
+// For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
+// text as std::u8string_view. Each gives exactly what its narrow form gives for the same
+// bytes, in the same type: std::string stays the library's one type for UTF-8 results.
+namespace Detail {
+inline std::string_view AsNarrow(std::u8string_view text) noexcept {
+  return std::string_view(reinterpret_cast<const char*>(text.data()), text.size());
+}
+}  // namespace Detail
+
+[[nodiscard]] inline std::u16string DomainToUnicode(std::u8string_view source) {
+  return DomainToUnicode(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::string DomainToAsciiUtf8(std::u8string_view source) {
+  return DomainToAsciiUtf8(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::string DomainToUnicodeUtf8(std::u8string_view source) {
+  return DomainToUnicodeUtf8(Detail::AsNarrow(source));
+}
+inline void AppendDomainToAsciiUtf8(std::string& result, std::u8string_view source) {
+  AppendDomainToAsciiUtf8(result, Detail::AsNarrow(source));
+}
+inline void AppendDomainToUnicodeUtf8(std::string& result, std::u8string_view source) {
+  AppendDomainToUnicodeUtf8(result, Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::u16string Utf8ToUtf16(std::u8string_view source) {
+  return Utf8ToUtf16(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::u32string Utf8ToUtf32(std::u8string_view source) {
+  return Utf8ToUtf32(Detail::AsNarrow(source));
+}
+inline void AppendUtf8ToUtf32(std::u32string& result, std::u8string_view source) {
+  AppendUtf8ToUtf32(result, Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::size_t FindInvalidUtf8(std::u8string_view source) noexcept {
+  return FindInvalidUtf8(Detail::AsNarrow(source));
+}
+#endif
+
 }  // namespace PunyCode
 
 #endif  // PUNYCODE_PUNYCODE_H

@@ -75,7 +75,8 @@ TEST(Utf8, NarrowingCodePointsReplacesWhatIsNotAScalarValue) {
       {0xFFFFFFFF, "\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Utf32ToUtf8(std::u32string(1, c.Point)), c.Bytes) << std::hex << std::uint32_t{c.Point};
+    EXPECT_EQ(Utf32ToUtf8(std::u32string(1, c.Point)), c.Bytes)
+        << std::hex << std::uint32_t{c.Point};
     // Between other characters, so that a wrong length shows in its neighbours.
     EXPECT_EQ(Utf32ToUtf8(U"a"s + c.Point + U"\u00E9"), "a" + c.Bytes + "\xC3\xA9");
   }
@@ -118,6 +119,39 @@ TEST(Utf8, EveryScalarValueRoundTrips) {
   }
   EXPECT_EQ(Utf32ToUtf8(points), narrow);
   EXPECT_EQ(Utf8ToUtf32(narrow), points);
+}
+
+// The u8 overloads only retype the text: each must give what its narrow form gives for the
+// same bytes, ill-formed ones included.
+TEST(Utf8, EightBitOverloadsGiveWhatTheNarrowFormsGive) {
+  const std::u8string texts[] = {
+      u8"b\u00FCcher.example",
+      u8"xn--bcher-kva.example",
+      u8"\U0001F4A9.la",
+      u8"XN--LS8H.la",
+      u8"",
+      u8"a\0b"s,
+      std::u8string{char8_t{0xFF}, char8_t{0xC3}, u8'.', u8'x', u8'n', u8'-', u8'-'},
+  };
+  for (const std::u8string& text : texts) {
+    const std::string narrow(text.begin(), text.end());
+    EXPECT_EQ(DomainToUnicode(text), DomainToUnicode(narrow));
+    EXPECT_EQ(DomainToAsciiUtf8(text), DomainToAsciiUtf8(narrow));
+    EXPECT_EQ(DomainToUnicodeUtf8(text), DomainToUnicodeUtf8(narrow));
+    EXPECT_EQ(Utf8ToUtf16(text), Utf8ToUtf16(narrow));
+    EXPECT_EQ(Utf8ToUtf32(text), Utf8ToUtf32(narrow));
+    EXPECT_EQ(FindInvalidUtf8(text), FindInvalidUtf8(narrow));
+    std::string ascii = "kept ", unicode = "kept ";
+    AppendDomainToAsciiUtf8(ascii, text);
+    AppendDomainToUnicodeUtf8(unicode, text);
+    EXPECT_EQ(ascii, "kept " + DomainToAsciiUtf8(narrow));
+    EXPECT_EQ(unicode, "kept " + DomainToUnicodeUtf8(narrow));
+    std::u32string points = U"kept ";
+    AppendUtf8ToUtf32(points, text);
+    EXPECT_EQ(points, U"kept " + Utf8ToUtf32(narrow));
+  }
+  EXPECT_EQ(DomainToAsciiUtf8(u8"b\u00FCcher.example"), "xn--bcher-kva.example");
+  EXPECT_EQ(FindInvalidUtf8(texts[6]), 0u);
 }
 
 }  // namespace

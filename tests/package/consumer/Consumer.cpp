@@ -16,7 +16,11 @@ int main() {
   const std::string unicode = PunyCode::Utf16ToUtf8(PunyCode::DomainToUnicode("xn--bcher-kva.de"));
   std::uint32_t length = 0;
   const PunyCode::TPunycodeStatus status = PunyCode::PunycodeEncode(1, u"\u00FC", length);
-  const bool same = ascii == "xn--ls8h.la" && unicode == "b\u00FCcher.de";
+  bool same = ascii == "xn--ls8h.la" && unicode == "b\u00FCcher.de";
+#if EXPECTED_STANDARD >= 20
+  // A C++20 user writes UTF-8 literals as u8"...".
+  same = same && PunyCode::DomainToAsciiUtf8(u8"b\u00FCcher.de") == "xn--bcher-kva.de";
+#endif
   // ASCII only on the output, so the test can compare it as plain text.
   std::printf("%s %s %s %u %d.%d.%d %s\n", ascii.c_str(),
               PunyCode::DomainToAsciiUtf8(unicode).c_str(), PunyCode::PunycodeStatusName(status),
