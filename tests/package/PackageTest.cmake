@@ -19,7 +19,7 @@ set(installed include/punycode/PunyCode.h include/punycode/PunyCodeVersion.h
     lib/cmake/PunyCode/PunyCodeConfig.cmake lib/cmake/PunyCode/PunyCodeConfigVersion.cmake
     lib/pkgconfig/punycode.pc share/doc/PunyCode/LICENSE share/doc/PunyCode/CHANGELOG.md)
 if(WITH_COMMAND)
-  list(APPEND installed bin/punycode)
+  list(APPEND installed bin/punycode share/man/man1/punycode.1)
 endif()
 foreach(file IN LISTS installed)
   if(NOT EXISTS ${STAGE_DIR}/${file})
