@@ -426,12 +426,19 @@ class TConverter {
     return true;
   }
 
-  // One pass without an early exit, which the compiler can widen.
+  // Eight bytes at a time and without an early exit: names are short, and this runs on
+  // every line.
   static bool HoldsNonAscii(std::string_view text) {
-    unsigned char all = 0;
-    for (const char c : text)
-      all |= static_cast<unsigned char>(c);
-    return all >= 0x80;
+    std::uint64_t all = 0;
+    std::size_t j = 0;
+    for (; j + 8 <= text.size(); j += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + j, 8);
+      all |= word;
+    }
+    for (; j < text.size(); ++j)
+      all |= static_cast<unsigned char>(text[j]);
+    return (all & 0x8080808080808080u) != 0;
   }
 
   bool Encode(std::string& out, std::string_view text) {

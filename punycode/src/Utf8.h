@@ -92,10 +92,25 @@ constexpr char* WriteUtf8(char* out, char32_t c) noexcept {
   return out;
 }
 
-// Appends the UTF-8 form of the scalar value c.
+// Appends the UTF-8 form of the scalar value c. Each length appends a constant count, which
+// the compiler copies without a loop: this is the domain layer's inner step.
 inline void AppendUtf8(std::string& out, char32_t c) {
-  char bytes[4];
-  out.append(bytes, static_cast<std::size_t>(WriteUtf8(bytes, c) - bytes));
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    const char bytes[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 2);
+  } else if (c < 0x10000) {
+    const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)),
+                          static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[] = {
+        static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(bytes, 4);
+  }
 }
 
 // Appends the UTF-8 form of UTF-16 units; a lone surrogate becomes U+FFFD.
