@@ -486,7 +486,6 @@ class TFilter {
 
   TOutput& Output() { return FOutput; }
   std::size_t MaxLine() const { return FMaxLine; }
-  bool LineBuffered() const { return FLineBuffered; }
   bool Succeeded() const { return FAllConverted && !FOutput.Failed(); }
   TFailure TooLong() const { return FConverter.TooLong(); }
 

@@ -4,6 +4,9 @@
 // Every routine here is reentrant: none keeps state between calls or touches
 // anything but its arguments and memory of its own that it frees before it returns, so
 // all may be called from any thread at any time.
+//
+// The header is C++17, so that its users need not build as C++20 (the std::u8string_view
+// overloads appear only in C++20); tests/package compiles a C++17 user to hold it to that.
 #ifndef PUNYCODE_PUNYCODE_H
 #define PUNYCODE_PUNYCODE_H
 
