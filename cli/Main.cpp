@@ -1,16 +1,18 @@
 // punycode: converts domain names, labels and Punycode text given as arguments or read
 // from standard input, one line at a time, in UTF-8.
-#include <PunyCode.h>
+#include <poll.h>
+#include <punycode/PunyCode.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Utf8.h"
 
 namespace {
 using namespace PunyCode;
@@ -19,241 +21,46 @@ enum TMode : std::uint8_t { cmToAscii, cmToUnicode, cmEncode, cmDecode };
 
 enum TExitStatus : int { esSuccess = 0, esCopied = 1, esUsage = 2 };
 
-constexpr const char* Usage =
-    "usage: punycode [-a | -u | -e | -d] [NAME...]\n"
-    "  -a, --to-ascii     domain names to their ASCII-compatible form (the default)\n"
-    "  -u, --to-unicode   domain names to their Unicode form\n"
-    "  -e, --encode       one label to bare Punycode text (no prefix, no splitting)\n"
-    "  -d, --decode       bare Punycode text to one label\n"
-    "  -h, --help         usage; -V, --version\n";
-
-constexpr const char* HelpDetails =
-    "\n"
-    "Text in and out is UTF-8. With NAMEs, converts each and prints one line each;\n"
-    "with none, converts standard input line by line, one output line per input line,\n"
-    "keeping each line's ending (\"\\n\", \"\\r\\n\", or none on a last line). \"--\" ends\n"
-    "the options, so that a NAME may begin with \"-\".\n"
-    "\n"
-    "A line or NAME that is not valid UTF-8, that holds a zero byte (-a, -u), or that\n"
-    "-e or -d cannot convert is copied to the output unchanged and reported on standard\n"
-    "error, for example:\n"
-    "  punycode: line 7, byte 3: not valid UTF-8\n"
-    "  punycode: name 2: bad input\n"
-    "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
-    "offending sequence within its line or NAME.\n"
-    "\n"
-    "Exit status: 0 when everything was converted, 1 when something was copied\n"
-    "unconverted (or output failed), 2 for a usage error.\n";
-
 constexpr std::size_t IoBlock = std::size_t{1} << 20;
+constexpr std::size_t DefaultMaxLine = std::size_t{16} << 20;
 
-// Writes everything or reports why not; short writes and interruptions are retried.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Standard output, in large blocks.
-class TOutput {
- public:
-  TOutput() { FBuffer.reserve(2 * IoBlock); }
-  std::string& Buffer() { return FBuffer; }
-  // Called after each line: flushing only past a block keeps writes large.
-  void LineDone() {
-    if (FBuffer.size() >= IoBlock) Flush();
-  }
-  void Flush() {
-    if (!FBuffer.empty() && !FFailed && !WriteAll(STDOUT_FILENO, FBuffer.data(), FBuffer.size())) {
-      std::fprintf(stderr, "punycode: cannot write output: %s\n", std::strerror(errno));
-      FFailed = true;
-    }
-    FBuffer.clear();  // keeps its capacity
-  }
-  bool Failed() const { return FFailed; }
-
- private:
-  std::string FBuffer;
-  bool FFailed = false;
+struct TSettings {
+  TMode Mode = cmToAscii;
+  bool ModeGiven = false;
+  bool LineBuffered = false;
+  std::size_t MaxLine = DefaultMaxLine;
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string_view> Names;  // "-" among them stands for standard input
 };
 
-// Converts one line or NAME at a time into the output buffer. Its working buffers are
-// kept from line to line, so that the steady state allocates nothing.
-class TConverter {
- public:
-  explicit TConverter(TMode mode) : FMode(mode) {}
+// ---- Options ----------------------------------------------------------------------------
 
-  // Appends the converted text, or the text itself when it cannot be converted; in that
-  // case reports it, as "punycode: <where>: <why>", and returns false.
-  bool Convert(std::string& out, std::string_view text, const char* unit,
-               unsigned long long number) {
-    const std::size_t invalid = FindInvalidUtf8(text);
-    if (invalid != std::string_view::npos) {
-      Report(unit, number, invalid, "not valid UTF-8");
-      out += text;
-      return false;
-    }
-    switch (FMode) {
-      case cmToAscii:
-      case cmToUnicode: {
-        // The domain routines stop at a zero byte; the rest of the line must not be lost.
-        const std::size_t zero = text.find('\0');
-        if (zero != text.npos) {
-          Report(unit, number, zero, "zero byte in a name");
-          out += text;
-          return false;
-        }
-        if (FMode == cmToAscii) {
-          AppendDomainToAsciiUtf8(out, text);
-        } else {
-          AppendDomainToUnicodeUtf8(out, text);
-        }
-        return true;
-      }
-      case cmEncode:
-        return Encode(out, text, unit, number);
-      case cmDecode:
-        return Decode(out, text, unit, number);
-    }
-    return true;
-  }
-
- private:
-  static void Report(const char* unit, unsigned long long number, std::size_t byte,
-                     const char* why) {
-    std::fprintf(stderr, "punycode: %s %llu, byte %zu: %s\n", unit, number, byte + 1, why);
-  }
-  static void Report(const char* unit, unsigned long long number, TPunycodeStatus status) {
-    std::fprintf(stderr, "punycode: %s %llu: %s\n", unit, number, PunycodeStatusName(status));
-  }
-
-  // Failure report for a text too long for the codec's 32-bit lengths.
-  static bool TooLong(std::string& out, std::string_view text, const char* unit,
-                      unsigned long long number) {
-    Report(unit, number, pcOverflow);
-    out += text;
-    return false;
-  }
-
-  bool Encode(std::string& out, std::string_view text, const char* unit,
-              unsigned long long number) {
-    if (text.size() > 0xFFFFFFFFu) return TooLong(out, text, unit, number);
-    // The text is valid UTF-8 here, and never has more code points than bytes.
-    FCodePoints.resize(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-      bool valid;
-      FCodePoints[count++] = Detail::NextUtf8(bytes, text.size(), pos, valid);
-    }
-    const auto length = static_cast<std::uint32_t>(count);
-    std::uint32_t size = 0;
-    TPunycodeStatus status = PunycodeEncode(length, FCodePoints.data(), size);
-    if (status == pcSuccess) {
-      const std::size_t start = out.size();
-      out.resize(start + size);
-      status = PunycodeEncode(length, FCodePoints.data(), size, out.data() + start);
-      if (status == pcSuccess) return true;
-      out.resize(start);
-    }
-    Report(unit, number, status);
-    out += text;
-    return false;
-  }
-
-  bool Decode(std::string& out, std::string_view text, const char* unit,
-              unsigned long long number) {
-    if (text.size() > 0xFFFFFFFFu) return TooLong(out, text, unit, number);
-    // Every code point takes at least one char of text: one call validates and decodes.
-    FCodePoints.resize(text.size());
-    auto count = static_cast<std::uint32_t>(text.size());
-    const TPunycodeStatus status = PunycodeDecode(count, text.data(), count, FCodePoints.data());
-    if (status != pcSuccess) {
-      Report(unit, number, status);
-      out += text;
-      return false;
-    }
-    for (std::uint32_t j = 0; j < count; ++j)
-      Detail::AppendUtf8(out, FCodePoints[j]);
-    return true;
-  }
-
-  TMode FMode;
-  std::u32string FCodePoints;
+// One command-line option: its names, its line in --help, and what it sets. Apply returns
+// an empty string, or the usage error to report.
+struct TOption {
+  char Short;             // '\0' when it has none
+  std::string_view Long;  // without the leading "--"
+  const char* Argument;   // the name of its value in --help, or nullptr when it takes none
+  const char* Help;       // '\n' starts a continuation line
+  std::string (*Apply)(TSettings& settings, std::string_view value);
 };
 
-// Standard input, line by line, in large blocks. Each line goes out with the ending it
-// came with; a carriage return is part of the ending when it stands before the line feed
-// or at the very end of the input.
-bool ConvertStream(TConverter& converter, TOutput& output) {
-  std::vector<char> buffer(IoBlock);
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool allConverted = true;
-  bool atEnd = false;
-  unsigned long long lineNumber = 0;
-  auto emit = [&](std::string_view line, std::string_view ending) {
-    std::string& out = output.Buffer();
-    if (!converter.Convert(out, line, "line", ++lineNumber)) allConverted = false;
-    out += ending;
-    output.LineDone();
-  };
-  // Once output fails there is no point in reading on.
-  while (!output.Failed()) {
-    const char* data = buffer.data();
-    const void* found = std::memchr(data + begin, '\n', end - begin);
-    if (found != nullptr) {
-      const std::size_t feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      std::size_t stop = feed;
-      if (stop > begin && data[stop - 1] == '\r') --stop;
-      emit(std::string_view(data + begin, stop - begin),
-           std::string_view(data + stop, feed + 1 - stop));
-      begin = feed + 1;
-      continue;
-    }
-    if (atEnd) {
-      if (begin < end) {
-        std::size_t stop = end;
-        if (data[stop - 1] == '\r') --stop;
-        emit(std::string_view(data + begin, stop - begin),
-             std::string_view(data + stop, end - stop));
-      }
-      break;
-    }
-    // Keep the partial line, and make room for at least one more block.
-    std::memmove(buffer.data(), data + begin, end - begin);
-    end -= begin;
-    begin = 0;
-    if (buffer.size() - end < IoBlock / 2) buffer.resize(buffer.size() * 2);
-    const ssize_t got = ::read(STDIN_FILENO, buffer.data() + end, buffer.size() - end);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      // What was read still goes out; the input simply ends here.
-      std::fprintf(stderr, "punycode: cannot read input: %s\n", std::strerror(errno));
-      allConverted = false;
-      atEnd = true;
-      continue;
-    }
-    if (got == 0) atEnd = true;
-    end += static_cast<std::size_t>(got);
-  }
-  output.Flush();
-  return allConverted;
+template <TMode Mode>
+std::string SetMode(TSettings& settings, std::string_view) {
+  if (settings.ModeGiven && settings.Mode != Mode) return "choose one of -a, -u, -e and -d";
+  settings.Mode = Mode;
+  settings.ModeGiven = true;
+  return {};
 }
 
-// The argument as it can be shown on one line: control bytes as \xHH.
+// The argument as it can be shown on one line: control bytes and bytes above 0x7E as \xHH,
+// so that neither a terminal nor a log receives raw bytes from it.
 std::string Printable(std::string_view argument) {
   std::string shown;
   for (const char c : argument) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (byte < 0x20 || byte >= 0x7F) {
       char escape[5];
       std::snprintf(escape, sizeof escape, "\\x%02X", byte);
       shown += escape;
@@ -264,78 +71,635 @@ std::string Printable(std::string_view argument) {
   return shown;
 }
 
-int UsageError(std::string_view what) {
-  std::fprintf(stderr, "punycode: %.*s (try 'punycode --help')\n", static_cast<int>(what.size()),
-               what.data());
-  return esUsage;
+// A number of bytes with an optional binary suffix: 4096, 64K, 16M, 1G.
+std::string SetMaxLine(TSettings& settings, std::string_view value) {
+  const std::string invalid = "invalid size '" + Printable(value) + "' for --max-line";
+  std::size_t number = 0;
+  std::size_t digits = 0;
+  for (; digits < value.size() && value[digits] >= '0' && value[digits] <= '9'; ++digits) {
+    if (number > std::size_t{1} << 50) return invalid;
+    number = 10 * number + static_cast<std::size_t>(value[digits] - '0');
+  }
+  const std::string_view suffix = value.substr(digits);
+  unsigned shift = 0;
+  if (suffix == "K" || suffix == "k") {
+    shift = 10;
+  } else if (suffix == "M" || suffix == "m") {
+    shift = 20;
+  } else if (suffix == "G" || suffix == "g") {
+    shift = 30;
+  } else if (!suffix.empty()) {
+    return invalid;
+  }
+  // The input buffer is this size and more; far beyond any memory is a typing error.
+  if (digits == 0 || number == 0 || number > (std::size_t{1} << 50) >> shift) return invalid;
+  settings.MaxLine = number << shift;
+  return {};
 }
 
-}  // namespace
+std::string SetLineBuffered(TSettings& settings, std::string_view) {
+  settings.LineBuffered = true;
+  return {};
+}
 
-int main(int argc, char** argv) {
-  TMode mode = cmToAscii;
-  bool modeGiven = false;
-  bool help = false;
-  bool version = false;
-  std::vector<std::string_view> names;
+std::string SetHelp(TSettings& settings, std::string_view) {
+  settings.Help = true;
+  return {};
+}
+
+std::string SetVersion(TSettings& settings, std::string_view) {
+  settings.Version = true;
+  return {};
+}
+
+// Every option, in the order --help lists them.
+constexpr TOption Options[] = {
+    {'a', "to-ascii", nullptr, "domain names to their ASCII-compatible form\n(the default)",
+     SetMode<cmToAscii>},
+    {'u', "to-unicode", nullptr, "domain names to their Unicode form", SetMode<cmToUnicode>},
+    {'e', "encode", nullptr, "one label to bare Punycode text (no prefix,\nno splitting)",
+     SetMode<cmEncode>},
+    {'d', "decode", nullptr, "bare Punycode text to one label", SetMode<cmDecode>},
+    {'\0', "line-buffered", nullptr,
+     "write each answer as soon as its line is read\n"
+     "(the default when standard input is a terminal)",
+     SetLineBuffered},
+    {'\0', "max-line", "SIZE",
+     "copy lines longer than SIZE bytes unconverted,\n"
+     "as they stream (default 16M; suffixes K, M, G)",
+     SetMaxLine},
+    {'h', "help", nullptr, "this help", SetHelp},
+    {'V', "version", nullptr, "the version", SetVersion},
+};
+
+constexpr const char* HelpDetails =
+    "\n"
+    "Text in and out is UTF-8. With NAMEs, converts each and prints one line each;\n"
+    "a NAME \"-\" stands for standard input. Without NAMEs, or for \"-\", converts\n"
+    "standard input line by line, one output line per input line, keeping each\n"
+    "line's ending (\"\\n\", \"\\r\\n\", or none on a last line). \"--\" ends the options,\n"
+    "so that a NAME may begin with \"-\".\n"
+    "\n"
+    "A line or NAME that is not valid UTF-8, that holds a zero byte (-a, -u), that\n"
+    "-a, -e or -d cannot convert, or that is longer than --max-line is copied to the\n"
+    "output unchanged and reported on standard error, for example:\n"
+    "  punycode: line 7, byte 3: not valid UTF-8\n"
+    "  punycode: name 2: bad input\n"
+    "  punycode: line 9: longer than 16777216 bytes (see --max-line)\n"
+    "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
+    "offending sequence within its line or NAME. A line that memory cannot hold\n"
+    "while it is converted is copied too (\"too long to convert\"); the others are\n"
+    "still converted.\n"
+    "\n"
+    "Memory: about 10 MiB, plus at most 32 times the longest line converted; a line\n"
+    "longer than --max-line is never held whole. Output is written in large blocks,\n"
+    "and at once whenever the input has nothing more to give, so that a program\n"
+    "that writes a name and waits always gets its answer.\n"
+    "\n"
+    "Exit status: 0 when everything was converted, 1 when something was copied\n"
+    "unconverted (or input or output failed), 2 for a usage error.\n";
+
+// Options may stand anywhere among the NAMEs, as in GNU programs; a value follows its long
+// option after "=" or as the next argument. Returns an empty string, or the usage error.
+std::string ParseArguments(int argc, char** argv, TSettings& settings) {
   bool optionsEnded = false;
   for (int j = 1; j < argc; ++j) {
     const std::string_view argument = argv[j];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      names.push_back(argument);
+      settings.Names.push_back(argument);
       continue;
     }
     if (argument == "--") {
       optionsEnded = true;
       continue;
     }
-    TMode chosen;
-    if (argument == "-a" || argument == "--to-ascii") {
-      chosen = cmToAscii;
-    } else if (argument == "-u" || argument == "--to-unicode") {
-      chosen = cmToUnicode;
-    } else if (argument == "-e" || argument == "--encode") {
-      chosen = cmEncode;
-    } else if (argument == "-d" || argument == "--decode") {
-      chosen = cmDecode;
-    } else if (argument == "-h" || argument == "--help") {
-      help = true;
+    const TOption* found = nullptr;
+    std::string_view value;
+    bool valueGiven = false;
+    const bool isLong = argument[1] == '-';
+    const std::string_view name = argument.substr(isLong ? 2 : 1);
+    for (const TOption& option : Options) {
+      if (isLong ? name == option.Long : name.size() == 1 && name[0] == option.Short) {
+        found = &option;
+        break;
+      }
+      if (isLong && option.Argument != nullptr && name.size() > option.Long.size() &&
+          name.substr(0, option.Long.size()) == option.Long && name[option.Long.size()] == '=') {
+        found = &option;
+        value = name.substr(option.Long.size() + 1);
+        valueGiven = true;
+        break;
+      }
+    }
+    if (found == nullptr) return "unknown option '" + Printable(argument) + "'";
+    if (found->Argument != nullptr && !valueGiven) {
+      if (j + 1 == argc) {
+        return "option '--" + std::string(found->Long) + "' needs a " + found->Argument;
+      }
+      value = argv[++j];
+    }
+    if (std::string error = found->Apply(settings, value); !error.empty()) return error;
+  }
+  return {};
+}
+
+std::string HelpText() {
+  constexpr std::size_t HelpColumn = 24;
+  std::string text = "usage: punycode [OPTION]... [NAME]...\n";
+  for (const TOption& option : Options) {
+    std::string line = "  ";
+    line += option.Short != '\0' ? std::string{'-', option.Short, ',', ' '} : "    ";
+    line += "--";
+    line += option.Long;
+    if (option.Argument != nullptr) {
+      line += '=';
+      line += option.Argument;
+    }
+    line.resize(std::max(line.size() + 2, HelpColumn), ' ');
+    for (const char c : std::string_view(option.Help)) {
+      line += c;
+      if (c == '\n') line.append(HelpColumn, ' ');
+    }
+    text += line;
+    text += '\n';
+  }
+  return text + HelpDetails;
+}
+
+// ---- Input and output -------------------------------------------------------------------
+
+// Standard input or output may come non-blocking from whoever opened it: "try again" waits
+// until the descriptor is ready instead of losing data.
+bool WouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+void AwaitReady(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+// Writes everything or returns false with errno set; short writes are continued.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      const int error = errno;
+      if (WouldBlock(error)) {
+        AwaitReady(fd, POLLOUT);
+      } else if (error != EINTR) {
+        return false;
+      }
       continue;
-    } else if (argument == "-V" || argument == "--version") {
-      version = true;
-      continue;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Up to size bytes: how many were read, 0 at the end of the input, or -1 with errno set.
+ssize_t ReadSome(int fd, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0) return got;
+    const int error = errno;
+    if (WouldBlock(error)) {
+      AwaitReady(fd, POLLIN);
+    } else if (error != EINTR) {
+      return -1;
+    }
+  }
+}
+
+// True when reading fd would not wait.
+bool InputPending(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&entry, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return ready > 0;
+}
+
+void ReportCannot(const char* what) {
+  std::fprintf(stderr, "punycode: cannot %s: %s\n", what, std::strerror(errno));
+}
+
+// Standard output, in large blocks. Once a write fails, the failure is reported once and
+// nothing more is written.
+class TOutput {
+ public:
+  TOutput() { FBuffer.reserve(2 * IoBlock); }
+  TOutput(const TOutput&) = delete;
+  TOutput& operator=(const TOutput&) = delete;
+  // What was converted goes out even when the run ends on an exception.
+  ~TOutput() { Flush(); }
+
+  std::string& Buffer() { return FBuffer; }
+  bool Failed() const { return FFailed; }
+
+  // After each line: flushing only past a block keeps writes large.
+  void LineDone(bool lineBuffered) {
+    if (lineBuffered || FBuffer.size() >= IoBlock) Flush();
+  }
+  // Text that is copied, not converted: buffered while it fits, else written at once, so
+  // that copying a long line needs no memory.
+  void Copy(std::string_view text) {
+    if (FBuffer.capacity() - FBuffer.size() >= text.size()) {
+      FBuffer += text;
     } else {
-      return UsageError("unknown option '" + Printable(argument) + "'");
+      Flush();
+      Put(text.data(), text.size());
     }
-    if (modeGiven && chosen != mode) {
-      return UsageError("choose one of -a, -u, -e and -d");
+  }
+  void Flush() noexcept {
+    Put(FBuffer.data(), FBuffer.size());
+    FBuffer.clear();
+    // A long line's room is given back, so that a long-running filter does not keep it.
+    if (FBuffer.capacity() > 4 * IoBlock) {
+      std::string().swap(FBuffer);
+      try {
+        FBuffer.reserve(2 * IoBlock);
+      } catch (const std::bad_alloc&) {
+        // The buffer grows again as it is used.
+      }
     }
-    mode = chosen;
-    modeGiven = true;
-  }
-  if (help) {
-    std::fputs(Usage, stdout);
-    std::fputs(HelpDetails, stdout);
-    return std::fflush(stdout) == 0 ? esSuccess : esCopied;
-  }
-  if (version) {
-    std::fputs("punycode " PUNYCODE_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? esSuccess : esCopied;
   }
 
-  TConverter converter(mode);
-  TOutput output;
-  bool allConverted = true;
-  if (names.empty()) {
-    allConverted = ConvertStream(converter, output);
+ private:
+  void Put(const char* data, std::size_t size) noexcept {
+    if (size == 0 || FFailed) return;
+    if (!WriteAll(STDOUT_FILENO, data, size)) {
+      ReportCannot("write output");
+      FFailed = true;
+    }
+  }
+
+  std::string FBuffer;
+  bool FFailed = false;
+};
+
+// ---- Conversion -------------------------------------------------------------------------
+
+// Why a line or NAME was copied unconverted, and the byte where that lies when it is one.
+struct TFailure {
+  std::string_view Why;
+  std::size_t Byte = std::string_view::npos;
+};
+
+// The one place where a line's or NAME's failure is told, as "punycode: <where>: <why>".
+void Report(const char* unit, unsigned long long number, const TFailure& failure) {
+  const int length = static_cast<int>(failure.Why.size());
+  if (failure.Byte == std::string_view::npos) {
+    std::fprintf(stderr, "punycode: %s %llu: %.*s\n", unit, number, length, failure.Why.data());
+  } else {
+    std::fprintf(stderr, "punycode: %s %llu, byte %zu: %.*s\n", unit, number, failure.Byte + 1,
+                 length, failure.Why.data());
+  }
+}
+
+constexpr TFailure OutOfMemory{"too long to convert"};
+
+// Converts one line or NAME at a time, by mode. Its working buffer is kept from line to
+// line, so that the steady state allocates nothing.
+class TConverter {
+ public:
+  TConverter(TMode mode, std::size_t maxLine) : FMode(mode), FMaxLine(maxLine) {
+    std::snprintf(FTooLongText, sizeof FTooLongText, "longer than %zu bytes (see --max-line)",
+                  maxLine);
+  }
+
+  // Appends the converted text to out and returns true; or leaves out as it was, returns
+  // false, and Failure() says why.
+  bool Convert(std::string& out, std::string_view text) {
+    if (text.size() > FMaxLine) return Fail(TooLong());
+    const std::size_t start = out.size();
+    bool converted = false;
+    try {
+      converted = ConvertByMode(out, text);
+    } catch (const std::bad_alloc&) {
+      converted = Fail(OutOfMemory);
+    }
+    if (!converted) out.resize(start);
+    // After a long line, its room is given back.
+    if (FCodePoints.capacity() > IoBlock) std::u32string().swap(FCodePoints);
+    return converted;
+  }
+
+  const TFailure& Failure() const { return FFailure; }
+  TFailure TooLong() const { return {FTooLongText}; }
+
+ private:
+  bool Fail(TFailure failure) {
+    FFailure = failure;
+    return false;
+  }
+
+  bool ConvertByMode(std::string& out, std::string_view text) {
+    const std::size_t invalid = FindInvalidUtf8(text);
+    if (invalid != std::string_view::npos) return Fail({"not valid UTF-8", invalid});
+    switch (FMode) {
+      case cmToAscii:
+      case cmToUnicode: {
+        // The domain routines stop at a zero byte; the rest of the line must not be lost.
+        const std::size_t zero = text.find('\0');
+        if (zero != text.npos) return Fail({"zero byte in a name", zero});
+        if (FMode == cmToUnicode) {
+          AppendDomainToUnicodeUtf8(out, text);
+          return true;
+        }
+        const std::size_t start = out.size();
+        AppendDomainToAsciiUtf8(out, text);
+        // From valid UTF-8 without zero bytes, the only label that stays non-ASCII is one
+        // whose encoding overflows, which -e reports too.
+        if (HoldsNonAscii(std::string_view(out).substr(start))) {
+          return Fail({PunycodeStatusName(pcOverflow)});
+        }
+        return true;
+      }
+      case cmEncode:
+        return Encode(out, text);
+      case cmDecode:
+        return Decode(out, text);
+    }
+    return true;
+  }
+
+  // Eight bytes at a time and without an early exit: names are short, and this runs on
+  // every line.
+  static bool HoldsNonAscii(std::string_view text) {
+    std::uint64_t all = 0;
+    std::size_t j = 0;
+    for (; j + 8 <= text.size(); j += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + j, 8);
+      all |= word;
+    }
+    for (; j < text.size(); ++j)
+      all |= static_cast<unsigned char>(text[j]);
+    return (all & 0x8080808080808080u) != 0;
+  }
+
+  bool Encode(std::string& out, std::string_view text) {
+    FCodePoints.clear();
+    AppendUtf8ToUtf32(FCodePoints, text);  // valid UTF-8 here: nothing is replaced
+    // The codec's lengths are 32-bit.
+    if (FCodePoints.size() > 0xFFFFFFFFu) return Fail({PunycodeStatusName(pcOverflow)});
+    const auto length = static_cast<std::uint32_t>(FCodePoints.size());
+    std::uint32_t size = 0;
+    TPunycodeStatus status = PunycodeEncode(length, FCodePoints.data(), size);
+    if (status == pcSuccess) {
+      const std::size_t start = out.size();
+      out.resize(start + size);
+      status = PunycodeEncode(length, FCodePoints.data(), size, out.data() + start);
+    }
+    return status == pcSuccess || Fail({PunycodeStatusName(status)});
+  }
+
+  bool Decode(std::string& out, std::string_view text) {
+    if (text.size() > 0xFFFFFFFFu) return Fail({PunycodeStatusName(pcOverflow)});
+    // Every code point takes at least one char of text: one call validates and decodes.
+    FCodePoints.resize(text.size());
+    auto count = static_cast<std::uint32_t>(text.size());
+    const TPunycodeStatus status = PunycodeDecode(count, text.data(), count, FCodePoints.data());
+    if (status != pcSuccess) return Fail({PunycodeStatusName(status)});
+    AppendUtf32ToUtf8(out, std::u32string_view(FCodePoints.data(), count));
+    return true;
+  }
+
+  TMode FMode;
+  std::size_t FMaxLine;
+  char FTooLongText[64];
+  TFailure FFailure;
+  std::u32string FCodePoints;
+};
+
+// Lines and NAMEs through the converter into the output; keeps the count of lines and
+// whether everything was converted.
+class TFilter {
+ public:
+  explicit TFilter(const TSettings& settings)
+      : FConverter(settings.Mode, settings.MaxLine),
+        FLineBuffered(settings.LineBuffered),
+        FMaxLine(settings.MaxLine) {}
+
+  TOutput& Output() { return FOutput; }
+  std::size_t MaxLine() const { return FMaxLine; }
+  bool Succeeded() const { return FAllConverted && !FOutput.Failed(); }
+  TFailure TooLong() const { return FConverter.TooLong(); }
+
+  // One line or NAME, then the ending it goes out with; what cannot be converted is
+  // reported and copied unchanged.
+  void Convert(const char* unit, unsigned long long number, std::string_view text,
+               std::string_view ending) {
+    if (!FConverter.Convert(FOutput.Buffer(), text)) {
+      Fail(unit, number, FConverter.Failure());
+      FOutput.Copy(text);
+    }
+    FOutput.Copy(ending);
+    FOutput.LineDone(FLineBuffered);
+  }
+  void ConvertName(unsigned long long number, std::string_view name) {
+    Convert("name", number, name, "\n");
+  }
+  void ConvertLine(std::string_view line, std::string_view ending) {
+    Convert("line", ++FLineNumber, line, ending);
+  }
+  // A line that the reader copies as it streams, without holding it whole.
+  void StreamLine(const TFailure& failure) { Fail("line", ++FLineNumber, failure); }
+  void StreamLineDone() { FOutput.LineDone(FLineBuffered); }
+  void InputFailed() { FAllConverted = false; }
+
+ private:
+  void Fail(const char* unit, unsigned long long number, const TFailure& failure) {
+    Report(unit, number, failure);
+    FAllConverted = false;
+  }
+
+  TConverter FConverter;
+  TOutput FOutput;
+  bool FLineBuffered;
+  std::size_t FMaxLine;
+  unsigned long long FLineNumber = 0;
+  bool FAllConverted = true;
+};
+
+// Standard input's bytes, in one block that grows to hold the longest line it must hold
+// whole, and no further. realloc, not a vector: a large block grows without copying the
+// line, and when memory runs out the line is copied through instead of the run ending.
+class TInputBuffer {
+ public:
+  TInputBuffer() = default;
+  TInputBuffer(const TInputBuffer&) = delete;
+  TInputBuffer& operator=(const TInputBuffer&) = delete;
+  ~TInputBuffer() { std::free(FData); }
+
+  char* Data() const { return FData; }
+  std::size_t Capacity() const { return FCapacity; }
+  // Sets the capacity, keeping the first min(capacity, old capacity) bytes; false (and the
+  // buffer as it was) when memory cannot be had.
+  bool Resize(std::size_t capacity) noexcept {
+    void* block = std::realloc(FData, capacity);
+    if (block == nullptr) return false;
+    FData = static_cast<char*>(block);
+    FCapacity = capacity;
+    return true;
+  }
+
+ private:
+  char* FData = nullptr;
+  std::size_t FCapacity = 0;
+};
+
+// Standard input, line by line. Each line goes out with the ending it came with; a carriage
+// return is part of the ending when it stands before the line feed or at the very end of
+// the input. Every byte is searched for a line feed once and moved at most once (held
+// lines move to the front of the buffer only when a line has ended before them), so the
+// time is linear however the input arrives. A line found longer than the limit is
+// reported and copied through as it comes, and so is one that memory cannot hold.
+void ConvertStream(TFilter& filter, TInputBuffer& buffer) {
+  constexpr std::size_t MinRead = IoBlock / 2;
+  // A line at the limit, its "\r\n", and one more read.
+  const std::size_t mostHeld = std::max(2 * IoBlock, filter.MaxLine() + 2 + IoBlock);
+  if (buffer.Capacity() == 0 && !buffer.Resize(2 * IoBlock)) throw std::bad_alloc();
+  TOutput& output = filter.Output();
+  std::size_t begin = 0;    // the first byte not yet converted or copied
+  std::size_t scanned = 0;  // no line feed in [begin, scanned)
+  std::size_t end = 0;
+  bool copying = false;  // within a line that goes out as it comes
+  bool atEnd = false;
+  // Once output fails there is no point in reading on.
+  while (!output.Failed()) {
+    char* data = buffer.Data();
+    if (copying) {
+      const void* found = std::memchr(data + begin, '\n', end - begin);
+      const std::size_t stop =
+          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1
+                           : end;
+      output.Copy(std::string_view(data + begin, stop - begin));
+      begin = scanned = stop;
+      if (found != nullptr) {
+        copying = false;
+        filter.StreamLineDone();
+        continue;
+      }
+    } else {
+      const void* found = std::memchr(data + scanned, '\n', end - scanned);
+      if (found != nullptr) {
+        const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        std::size_t stop = feed;
+        if (stop > begin && data[stop - 1] == '\r') --stop;
+        filter.ConvertLine(std::string_view(data + begin, stop - begin),
+                           std::string_view(data + stop, feed + 1 - stop));
+        begin = scanned = feed + 1;
+        continue;
+      }
+      scanned = end;
+      // Longer than the limit whatever ending follows.
+      if (end - begin > filter.MaxLine() + 1) {
+        filter.StreamLine(filter.TooLong());
+        copying = true;
+        continue;
+      }
+    }
+    if (atEnd) {
+      if (!copying && begin < end) {
+        std::size_t stop = end;
+        if (data[stop - 1] == '\r') --stop;
+        filter.ConvertLine(std::string_view(data + begin, stop - begin),
+                           std::string_view(data + stop, end - stop));
+      }
+      break;
+    }
+    if (buffer.Capacity() - end < MinRead) {
+      if (begin > 0) {
+        std::memmove(data, data + begin, end - begin);
+        end -= begin;
+        scanned -= begin;
+        begin = 0;
+        // A long line's room is given back once it has gone.
+        if (buffer.Capacity() > 4 * IoBlock && end < IoBlock) (void)buffer.Resize(2 * IoBlock);
+      }
+      if (buffer.Capacity() - end < MinRead) {
+        const std::size_t wanted =
+            std::min(mostHeld, std::max(end + MinRead, buffer.Capacity() + buffer.Capacity() / 2));
+        if (wanted - end < MinRead || !buffer.Resize(wanted)) {
+          filter.StreamLine(OutOfMemory);
+          copying = true;
+          continue;
+        }
+      }
+      data = buffer.Data();
+    }
+    // Whatever has been converted goes out before the read can wait, so that a program
+    // that writes a line and waits for the answer gets it.
+    if (!output.Buffer().empty() && !InputPending(STDIN_FILENO)) output.Flush();
+    const ssize_t got = ReadSome(STDIN_FILENO, data + end, buffer.Capacity() - end);
+    if (got < 0) {
+      // What was read still goes out; the input simply ends here.
+      ReportCannot("read input");
+      filter.InputFailed();
+      atEnd = true;
+      continue;
+    }
+    if (got == 0) atEnd = true;
+    end += static_cast<std::size_t>(got);
+  }
+  output.Flush();
+}
+
+int UsageError(std::string_view what) {
+  std::fprintf(stderr, "punycode: %.*s (try 'punycode --help')\n", static_cast<int>(what.size()),
+               what.data());
+  return esUsage;
+}
+
+// --help and --version: written whole, or the failure said.
+int Print(std::string_view text) {
+  if (WriteAll(STDOUT_FILENO, text.data(), text.size())) return esSuccess;
+  ReportCannot("write output");
+  return esCopied;
+}
+
+int Run(int argc, char** argv) {
+  TSettings settings;
+  if (const std::string error = ParseArguments(argc, argv, settings); !error.empty()) {
+    return UsageError(error);
+  }
+  if (settings.Help) return Print(HelpText());
+  if (settings.Version) return Print("punycode " PUNYCODE_VERSION_STRING "\n");
+  // A person typing names wants each answer at once.
+  if (::isatty(STDIN_FILENO)) settings.LineBuffered = true;
+
+  TFilter filter(settings);
+  TInputBuffer input;
+  if (settings.Names.empty()) {
+    ConvertStream(filter, input);
   } else {
     unsigned long long number = 0;
-    for (const std::string_view name : names) {
-      if (!converter.Convert(output.Buffer(), name, "name", ++number)) allConverted = false;
-      output.Buffer() += '\n';
-      output.LineDone();
+    for (const std::string_view name : settings.Names) {
+      ++number;
+      if (filter.Output().Failed()) break;
+      if (name == "-") {
+        ConvertStream(filter, input);
+      } else {
+        filter.ConvertName(number, name);
+      }
     }
-    output.Flush();
+    filter.Output().Flush();
   }
-  return allConverted && !output.Failed() ? esSuccess : esCopied;
+  return filter.Succeeded() ? esSuccess : esCopied;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Only the fixed buffers can end here; the lines converted so far have gone out.
+    std::fputs("punycode: out of memory\n", stderr);
+    return esCopied;
+  }
 }

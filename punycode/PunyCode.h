@@ -4,6 +4,9 @@
 // Every routine here is reentrant: none keeps state between calls or touches
 // anything but its arguments and memory of its own that it frees before it returns, so
 // all may be called from any thread at any time.
+//
+// The header is C++17, so that its users need not build as C++20 (the std::u8string_view
+// overloads appear only in C++20); tests/package compiles a C++17 user to hold it to that.
 #ifndef PUNYCODE_PUNYCODE_H
 #define PUNYCODE_PUNYCODE_H
 
@@ -11,6 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
+// PUNYCODE_VERSION_STRING ("major.minor.patch").
+#include "PunyCodeVersion.h"
 
 // Marks the routines that a shared build of the library exports; everything else in it
 // is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
@@ -136,6 +143,20 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
 
+// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
+// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
+
+// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
+// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
+
+// As the two above, appending the converted text to result instead of returning it, so that
+// a caller converting many texts can reuse one buffer. The length is measured first: result
+// grows at most once per call, and not at all while its capacity suffices.
+PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
+PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
+
 // DomainToAscii for names in UTF-8 (read up to the first zero char), on the code-point
 // codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
 // write it, where DomainToAscii would encode the two surrogate units. Splitting (U+002E
@@ -245,6 +266,61 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
 // The codes of errors in the conformance data's spelling and order, one space apart:
 // "B1 V6"; "" for 0. Bits that name no code are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
+
+#if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
+// For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
+// text as std::u8string_view. Each gives exactly what its narrow form gives for the same
+// bytes, in the same type: std::string stays the library's one type for UTF-8 results.
+namespace Detail {
+inline std::string_view AsNarrow(std::u8string_view text) noexcept {
+  return std::string_view(reinterpret_cast<const char*>(text.data()), text.size());
+}
+}  // namespace Detail
+
+[[nodiscard]] inline std::u16string DomainToUnicode(std::u8string_view source) {
+  return DomainToUnicode(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::string DomainToAsciiUtf8(std::u8string_view source) {
+  return DomainToAsciiUtf8(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::string DomainToUnicodeUtf8(std::u8string_view source) {
+  return DomainToUnicodeUtf8(Detail::AsNarrow(source));
+}
+inline void AppendDomainToAsciiUtf8(std::string& result, std::u8string_view source) {
+  AppendDomainToAsciiUtf8(result, Detail::AsNarrow(source));
+}
+inline void AppendDomainToUnicodeUtf8(std::string& result, std::u8string_view source) {
+  AppendDomainToUnicodeUtf8(result, Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::u16string Utf8ToUtf16(std::u8string_view source) {
+  return Utf8ToUtf16(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::u32string Utf8ToUtf32(std::u8string_view source) {
+  return Utf8ToUtf32(Detail::AsNarrow(source));
+}
+inline void AppendUtf8ToUtf32(std::u32string& result, std::u8string_view source) {
+  AppendUtf8ToUtf32(result, Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::size_t FindInvalidUtf8(std::u8string_view source) noexcept {
+  return FindInvalidUtf8(Detail::AsNarrow(source));
+}
+[[nodiscard]] inline std::string IdnaToAscii(std::u8string_view name, TIdnaErrors& errors,
+                                             const TIdnaOptions& options = {}) {
+  return IdnaToAscii(Detail::AsNarrow(name), errors, options);
+}
+[[nodiscard]] inline std::string IdnaToUnicode(std::u8string_view name, TIdnaErrors& errors,
+                                               const TIdnaOptions& options = {}) {
+  return IdnaToUnicode(Detail::AsNarrow(name), errors, options);
+}
+inline void AppendIdnaToAscii(std::string& result, std::u8string_view name, TIdnaErrors& errors,
+                              const TIdnaOptions& options = {}) {
+  AppendIdnaToAscii(result, Detail::AsNarrow(name), errors, options);
+}
+inline void AppendIdnaToUnicode(std::string& result, std::u8string_view name, TIdnaErrors& errors,
+                                const TIdnaOptions& options = {}) {
+  AppendIdnaToUnicode(result, Detail::AsNarrow(name), errors, options);
+}
+#endif
 
 }  // namespace PunyCode
 

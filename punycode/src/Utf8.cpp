@@ -23,18 +23,14 @@ void AppendUtf16AsUtf8(std::string& out, std::u16string_view units) {
 }
 
 void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    bool valid;
-    const char32_t c = NextUtf8(data, bytes.size(), pos, valid);
+  ForEachUtf8(bytes, [&out](char32_t c) {
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {
       out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
-  }
+  });
 }
 
 }  // namespace Detail
@@ -50,6 +46,41 @@ std::u16string Utf8ToUtf16(std::string_view source) {
   std::u16string result;
   result.reserve(source.size());
   Detail::AppendUtf8AsUtf16(result, source);
+  return result;
+}
+
+void AppendUtf8ToUtf32(std::u32string& result, std::string_view source) {
+  std::size_t count = 0;
+  Detail::ForEachUtf8(source, [&count](char32_t) { ++count; });
+  const std::size_t start = result.size();
+  result.resize(start + count);
+  char32_t* out = result.data() + start;
+  Detail::ForEachUtf8(source, [&out](char32_t c) { *out++ = c; });
+}
+
+void AppendUtf32ToUtf8(std::string& result, std::u32string_view source) {
+  const auto scalar = [](char32_t c) {
+    return Detail::IsScalarValue(c) ? c : Detail::ReplacementCharacter;
+  };
+  std::size_t size = 0;
+  for (const char32_t c : source)
+    size += Detail::Utf8Length(scalar(c));
+  const std::size_t start = result.size();
+  result.resize(start + size);
+  char* out = result.data() + start;
+  for (const char32_t c : source)
+    out = Detail::WriteUtf8(out, scalar(c));
+}
+
+std::u32string Utf8ToUtf32(std::string_view source) {
+  std::u32string result;
+  AppendUtf8ToUtf32(result, source);
+  return result;
+}
+
+std::string Utf32ToUtf8(std::u32string_view source) {
+  std::string result;
+  AppendUtf32ToUtf8(result, source);
   return result;
 }
 

@@ -52,7 +52,48 @@ constexpr char32_t NextUtf8(const unsigned char* bytes, std::size_t size, std::s
   return value;
 }
 
-// Appends the UTF-8 form of the scalar value c.
+// Calls visit(c) for each code point of the UTF-8 text, with ReplacementCharacter for each
+// maximal ill-formed subsequence.
+template <class TVisit>
+constexpr void ForEachUtf8(std::string_view text, TVisit visit) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t pos = 0; pos < text.size();) {
+    bool valid;
+    visit(NextUtf8(bytes, text.size(), pos, valid));
+  }
+}
+
+constexpr bool IsScalarValue(char32_t c) noexcept {
+  return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF);
+}
+
+// The length of the UTF-8 form of the scalar value c: 1 to 4 bytes.
+constexpr std::size_t Utf8Length(char32_t c) noexcept {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Writes the UTF-8 form of the scalar value c at out; returns the end of what it wrote.
+constexpr char* WriteUtf8(char* out, char32_t c) noexcept {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Appends the UTF-8 form of the scalar value c. Each length appends a constant count, which
+// the compiler copies without a loop: this is the domain layer's inner step.
 inline void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -3,21 +3,20 @@
 
 usage: CliTest.py PATH-TO-punycode [unittest arguments, e.g. a test class name]
 """
+import os
+import re
 import subprocess
 import sys
 import unittest
 
 BINARY = None
 DEADLINE = 60  # seconds for any one run; a hang fails the test instead of stalling CI
+VERSION = os.environ.get("PUNYCODE_VERSION", "")  # the project's, from CMake
+MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1, from CMake
 
-USAGE = (
-    b"usage: punycode [-a | -u | -e | -d] [NAME...]\n"
-    b"  -a, --to-ascii     domain names to their ASCII-compatible form (the default)\n"
-    b"  -u, --to-unicode   domain names to their Unicode form\n"
-    b"  -e, --encode       one label to bare Punycode text (no prefix, no splitting)\n"
-    b"  -d, --decode       bare Punycode text to one label\n"
-    b"  -h, --help         usage; -V, --version\n"
-)
+# Every option, as --help lists it.
+OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
+           (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
 UUML = "\u00FC".encode()
@@ -43,7 +42,8 @@ class TestArguments(unittest.TestCase):
         ("--decode", ["--decode", "bcher-kva", "ls8h", ""], b"b" + UUML + b"cher\n" + POO + b"\n\n"),
         ("options after names", ["ls8h", "-d"], POO + b"\n"),
         ("-- ends the options", ["-e", "--", "-a", "--help"], b"-a-\n--help-\n"),
-        ("a lone - is a name", ["-"], b"-\n"),
+        ("after --, all are NAMEs, - still standard input", ["-e", "--", "-", "--", "-a"],
+         b"---\n-a-\n"),
         ("the same mode twice", ["-u", "--to-unicode", "xn--9ca"], "\u00E9\n".encode()),
     ]
 
@@ -51,6 +51,18 @@ class TestArguments(unittest.TestCase):
         for why, arguments, stdout in self.CASES:
             with self.subTest(why):
                 self.assertEqual(run(*arguments), (0, stdout, b""))
+
+    def test_a_lone_dash_is_standard_input_in_its_place(self):
+        stdin = b"b" + UUML + b"cher.de\n\xFF\n"
+        self.assertEqual(run("-", stdin=stdin),
+                         (1, b"xn--bcher-kva.de\n\xFF\n", b"punycode: line 2, byte 1: not valid UTF-8\n"))
+        code, out, err = run("\u00E9", "-", b"\xC3", stdin=stdin)
+        self.assertEqual(out, b"xn--9ca\nxn--bcher-kva.de\n\xFF\n\xC3\n")
+        self.assertEqual(err, b"punycode: line 2, byte 1: not valid UTF-8\n"
+                              b"punycode: name 3, byte 1: not valid UTF-8\n")
+        self.assertEqual(code, 1)
+        # Standard input read a second time has ended; its lines are counted on.
+        self.assertEqual(run("-", "--", "-", "x", stdin=b"a\n"), (0, b"a\nx\n", b""))
 
     def test_bad_names_are_numbered_among_names(self):
         code, out, err = run("-d", "ls8h", "b\u00FCcher", "99999999999", b"\xC3")
@@ -99,6 +111,17 @@ class TestPipe(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(run("-e", stdin=b"b" + UUML + b"cher\n\n" + POO), (0, b"bcher-kva\n\nls8h", b""))
 
+    def test_an_overflowing_label_is_reported_by_every_mode(self):
+        # 4000 basic code points before U+10FFFF: its delta passes 32 bits.
+        label = b"a" * 4000 + "\U0010FFFF".encode()
+        stdin = b"b" + UUML + b"cher.de\n" + UUML + b"." + label + b".de\r\n" + POO + b".la\n"
+        code, out, err = run(stdin=stdin)
+        self.assertEqual(out, b"xn--bcher-kva.de\n" + UUML + b"." + label + b".de\r\nxn--ls8h.la\n")
+        self.assertEqual(err, b"punycode: line 2: overflow\n")
+        self.assertEqual(code, 1)
+        self.assertEqual(run("-e", stdin=label + b"\n"), (1, label + b"\n", b"punycode: line 1: overflow\n"))
+        self.assertEqual(run("-a", label), (1, label + b"\n", b"punycode: name 1: overflow\n"))
+
     def test_empty_input_gives_empty_output(self):
         self.assertEqual(run(), (0, b"", b""))
 
@@ -135,20 +158,50 @@ class TestPipe(unittest.TestCase):
 
 
 class TestStatusesAndUsage(unittest.TestCase):
-    def test_help(self):
+    def test_help_lists_every_option_within_80_columns(self):
         for option in ("-h", "--help"):
             with self.subTest(option):
                 code, out, err = run(option)
                 self.assertEqual((code, err), (0, b""))
-                self.assertTrue(out.startswith(USAGE), out)
-                self.assertIn(b"counted from 1", out)
+                self.assertTrue(out.startswith(b"usage: punycode [OPTION]... [NAME]...\n"), out)
+                listed = re.findall(rb"^  (?:(-\w), |    )(--[\w-]+)", out, re.M)
+                self.assertEqual([(s.decode() if s else None, l.decode()) for s, l in listed], OPTIONS)
+                for phrase in (b"counted from 1", b"32 times the longest line", b"Exit status"):
+                    self.assertIn(phrase, out)
+                self.assertEqual([l for l in out.split(b"\n") if len(l) > 80], [])
 
-    def test_version(self):
+    def test_the_manual_documents_every_option(self):
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            lines = page.read().replace("\\-", "-").split("\n")
+        # The line after each .TP names one option: ".BR -a \", \" --to-ascii".
+        items = [re.findall(r"-[\w-]+", lines[j + 1]) for j, line in enumerate(lines) if line == ".TP"]
+        documented = [(names[0], names[1]) if len(names) > 1 else (None, names[0])
+                      for names in items if names]
+        self.assertEqual(documented, OPTIONS)
+
+    def test_version_is_the_projects(self):
+        self.assertTrue(VERSION, "PUNYCODE_VERSION is not set")
         for option in ("-V", "--version"):
             with self.subTest(option):
-                code, out, err = run(option)
-                self.assertEqual((code, err), (0, b""))
-                self.assertRegex(out, rb"^punycode \d+\.\d+\.\d+\n$")
+                self.assertEqual(run(option), (0, b"punycode %s\n" % VERSION.encode(), b""))
+
+    def test_help_and_version_report_a_failed_write(self):
+        for option in ("--help", "-V"):
+            with self.subTest(option), open("/dev/full", "wb") as full:
+                done = subprocess.run([BINARY, option], stdout=full, stderr=subprocess.PIPE,
+                                      timeout=DEADLINE)
+            self.assertEqual((done.returncode, done.stderr),
+                             (1, b"punycode: cannot write output: No space left on device\n"))
+
+    def test_max_line_takes_a_size_in_either_form(self):
+        for arguments in (["--max-line=8"], ["--max-line", "8"], ["--max-line=1k"],
+                          ["--max-line", "1G"], ["--max-line=1M", "--max-line=8"]):
+            with self.subTest(arguments):
+                code, out, err = run(*arguments, "-e", stdin=b"12345678\n123456789\n")
+                limit = {"8": 8, "1k": 1024, "1G": 1 << 30}[arguments[-1].split("=")[-1]]
+                self.assertEqual(out, b"12345678-\n" + (b"123456789-\n" if limit > 8 else b"123456789\n"))
+                self.assertEqual(err, b"" if limit > 8
+                                 else b"punycode: line 2: longer than 8 bytes (see --max-line)\n")
 
     def test_usage_errors_exit_2_with_one_line(self):
         cases = [
@@ -158,7 +211,19 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["-a", "-u", "name"], b"choose one of -a, -u, -e and -d"),
             (["--encode", "--decode"], b"choose one of -a, -u, -e and -d"),
             (["-x\ny"], b"unknown option '-x\\x0Ay'"),
+            ([b"-\xC3\xA9", "name"], b"unknown option '-\\xC3\\xA9'"),
+            ([b"--b\xFCcher\x7F"], b"unknown option '--b\\xFCcher\\x7F'"),
             (["--help", "-x"], b"unknown option '-x'"),
+            (["--line-buffered=yes"], b"unknown option '--line-buffered=yes'"),
+            (["--max-line"], b"option '--max-line' needs a SIZE"),
+            (["--max-line=0"], b"invalid size '0' for --max-line"),
+            (["--max-line="], b"invalid size '' for --max-line"),
+            (["--max-line", "-5"], b"invalid size '-5' for --max-line"),
+            (["--max-line=16MB"], b"invalid size '16MB' for --max-line"),
+            (["--max-line=1.5M"], b"invalid size '1.5M' for --max-line"),
+            (["--max-line=2000000000000000G"], b"invalid size '2000000000000000G' for --max-line"),
+            ([b"--max-line=\xFF"], b"invalid size '\\xFF' for --max-line"),
+            (["-m", "8"], b"unknown option '-m'"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments):

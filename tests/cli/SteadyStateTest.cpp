@@ -54,4 +54,37 @@ TEST(SteadyState, DomainRoutinesAllocateNothingIntoAReusedBuffer) {
   EXPECT_EQ(Allocations - before, 0);
 }
 
+TEST(SteadyState, BareCodecStepsAllocateNothingIntoReusedBuffers) {
+  const std::string labels[] = {
+      "b\xC3\xBC"
+      "cher",
+      "\xF0\x9F\x92\xA9",
+      "plain",
+      "\xE4\xBB\x96\xE4\xBB\xAC\xE4\xB8\xBA\xE4\xBB\x80\xE4\xB9\x88",
+      std::string(40, 'a') + "\xC3\xA9",
+  };
+  // What the command's -e and -d do with each line: UTF-8 to code points, the codec, and
+  // code points back to UTF-8, each into a buffer that it keeps.
+  std::u32string points;
+  points.reserve(1 << 10);
+  std::string out;
+  out.reserve(1 << 16);
+  const long before = Allocations;
+  for (int pass = 0; pass < 100; ++pass) {
+    for (const std::string& label : labels) {
+      points.clear();
+      PunyCode::AppendUtf8ToUtf32(points, label);
+      const auto length = static_cast<std::uint32_t>(points.size());
+      char text[256];
+      std::uint32_t size = sizeof text;
+      ASSERT_EQ(PunyCode::PunycodeEncode(length, points.data(), size, text), PunyCode::pcSuccess);
+      std::uint32_t count = static_cast<std::uint32_t>(points.capacity());
+      ASSERT_EQ(PunyCode::PunycodeDecode(size, text, count, points.data()), PunyCode::pcSuccess);
+      PunyCode::AppendUtf32ToUtf8(out, std::u32string_view(points.data(), count));
+    }
+    out.clear();
+  }
+  EXPECT_EQ(Allocations - before, 0);
+}
+
 }  // namespace
