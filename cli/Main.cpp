@@ -27,6 +27,9 @@ constexpr std::size_t DefaultMaxLine = std::size_t{16} << 20;
 struct TSettings {
   TMode Mode = cmToAscii;
   bool ModeGiven = false;
+  bool Raw = false;              // -a and -u by RFC 3492 alone, without IDNA processing
+  bool IdnaOptionGiven = false;  // --strict or --transitional
+  TIdnaOptions Idna;             // the processing of -a and -u
   bool LineBuffered = false;
   std::size_t MaxLine = DefaultMaxLine;
   bool Help = false;
@@ -97,6 +100,24 @@ std::string SetMaxLine(TSettings& settings, std::string_view value) {
   return {};
 }
 
+std::string SetRaw(TSettings& settings, std::string_view) {
+  settings.Raw = true;
+  return {};
+}
+
+std::string SetStrict(TSettings& settings, std::string_view) {
+  settings.Idna.UseStd3AsciiRules = settings.Idna.CheckHyphens = settings.Idna.VerifyDnsLength =
+      true;
+  settings.IdnaOptionGiven = true;
+  return {};
+}
+
+std::string SetTransitional(TSettings& settings, std::string_view) {
+  settings.Idna.Transitional = true;
+  settings.IdnaOptionGiven = true;
+  return {};
+}
+
 std::string SetLineBuffered(TSettings& settings, std::string_view) {
   settings.LineBuffered = true;
   return {};
@@ -120,6 +141,15 @@ constexpr TOption Options[] = {
     {'e', "encode", nullptr, "one label to bare Punycode text (no prefix,\nno splitting)",
      SetMode<cmEncode>},
     {'d', "decode", nullptr, "bare Punycode text to one label", SetMode<cmDecode>},
+    {'\0', "strict", nullptr,
+     "-a, -u: also ASCII only as letters, digits and \"-\",\n"
+     "no \"-\" first, last or 3rd and 4th, DNS lengths",
+     SetStrict},
+    {'\0', "transitional", nullptr,
+     "-a, -u: map the deviations as IDNA2003 did\n(sharp s to ss, joiners dropped, ...)",
+     SetTransitional},
+    {'\0', "raw", nullptr,
+     "-a, -u: RFC 3492 alone, without IDNA processing\n(no mapping, no checks)", SetRaw},
     {'\0', "line-buffered", nullptr,
      "write each answer as soon as its line is read\n"
      "(the default when standard input is a terminal)",
@@ -140,10 +170,17 @@ constexpr const char* HelpDetails =
     "line's ending (\"\\n\", \"\\r\\n\", or none on a last line). \"--\" ends the options,\n"
     "so that a NAME may begin with \"-\".\n"
     "\n"
-    "A line or NAME that is not valid UTF-8, that holds a zero byte (-a, -u), that\n"
-    "-a, -e or -d cannot convert, or that is longer than --max-line is copied to the\n"
-    "output unchanged and reported on standard error, for example:\n"
+    "-a and -u process names as browsers and resolvers do (UTS #46 with IDNA2008's\n"
+    "rules): letters are folded to lower case, compatibility forms mapped, the four\n"
+    "full stops separate labels, and every label is checked. --raw converts by\n"
+    "RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "\n"
+    "A line or NAME that is not valid UTF-8, that -a or -u finds in error, that\n"
+    "holds a zero byte (--raw), that -e, -d or --raw -a cannot convert, or that is\n"
+    "longer than --max-line is copied to the output unchanged and reported on\n"
+    "standard error; names in error with the codes of the Unicode IDNA data, e.g.:\n"
     "  punycode: line 7, byte 3: not valid UTF-8\n"
+    "  punycode: line 3: B1 V6\n"
     "  punycode: name 2: bad input\n"
     "  punycode: line 9: longer than 16777216 bytes (see --max-line)\n"
     "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
@@ -365,9 +402,10 @@ constexpr TFailure OutOfMemory{"too long to convert"};
 // line, so that the steady state allocates nothing.
 class TConverter {
  public:
-  TConverter(TMode mode, std::size_t maxLine) : FMode(mode), FMaxLine(maxLine) {
+  explicit TConverter(const TSettings& settings)
+      : FMode(settings.Mode), FRaw(settings.Raw), FIdna(settings.Idna), FMaxLine(settings.MaxLine) {
     std::snprintf(FTooLongText, sizeof FTooLongText, "longer than %zu bytes (see --max-line)",
-                  maxLine);
+                  FMaxLine);
   }
 
   // Appends the converted text to out and returns true; or leaves out as it was, returns
@@ -402,6 +440,7 @@ class TConverter {
     switch (FMode) {
       case cmToAscii:
       case cmToUnicode: {
+        if (!FRaw) return Process(out, text);
         // The domain routines stop at a zero byte; the rest of the line must not be lost.
         const std::size_t zero = text.find('\0');
         if (zero != text.npos) return Fail({"zero byte in a name", zero});
@@ -424,6 +463,19 @@ class TConverter {
         return Decode(out, text);
     }
     return true;
+  }
+
+  // IDNA processing; a name in error is reported with its codes.
+  bool Process(std::string& out, std::string_view text) {
+    TIdnaErrors errors = 0;
+    if (FMode == cmToAscii) {
+      AppendIdnaToAscii(out, text, errors, FIdna);
+    } else {
+      AppendIdnaToUnicode(out, text, errors, FIdna);
+    }
+    if (errors == 0) return true;
+    FCodes = IdnaErrorCodes(errors);
+    return Fail({FCodes});
   }
 
   // Eight bytes at a time and without an early exit: names are short, and this runs on
@@ -469,8 +521,11 @@ class TConverter {
   }
 
   TMode FMode;
+  bool FRaw;
+  TIdnaOptions FIdna;
   std::size_t FMaxLine;
   char FTooLongText[64];
+  std::string FCodes;  // the failure's text when a name is in error
   TFailure FFailure;
   std::u32string FCodePoints;
 };
@@ -480,9 +535,7 @@ class TConverter {
 class TFilter {
  public:
   explicit TFilter(const TSettings& settings)
-      : FConverter(settings.Mode, settings.MaxLine),
-        FLineBuffered(settings.LineBuffered),
-        FMaxLine(settings.MaxLine) {}
+      : FConverter(settings), FLineBuffered(settings.LineBuffered), FMaxLine(settings.MaxLine) {}
 
   TOutput& Output() { return FOutput; }
   std::size_t MaxLine() const { return FMaxLine; }
@@ -668,6 +721,13 @@ int Run(int argc, char** argv) {
     return UsageError(error);
   }
   if (settings.Help) return Print(HelpText());
+  if ((settings.IdnaOptionGiven || settings.Raw) &&
+      (settings.Mode == cmEncode || settings.Mode == cmDecode)) {
+    return UsageError("--strict, --transitional and --raw go with -a and -u");
+  }
+  if (settings.IdnaOptionGiven && settings.Raw) {
+    return UsageError("--strict and --transitional choose IDNA processing, which --raw leaves out");
+  }
   if (settings.Version) return Print("punycode " PUNYCODE_VERSION_STRING "\n");
   // A person typing names wants each answer at once.
   if (::isatty(STDIN_FILENO)) settings.LineBuffered = true;

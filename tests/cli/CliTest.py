@@ -16,6 +16,7 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
+           (None, "--strict"), (None, "--transitional"), (None, "--raw"),
            (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
@@ -33,9 +34,11 @@ class TestArguments(unittest.TestCase):
         ("default is -a, astral symbol", [POO + b".la"], b"xn--ls8h.la\n"),
         ("one line per name", ["b" + "\u00FC" + "cher.de", "example.com", ""],
          b"xn--bcher-kva.de\nexample.com\n\n"),
-        ("-u, prefix in any case", ["-u", "xn--ls8h.la", "XN--BCHER-KVA.de"],
-         POO + b".la\nB" + UUML + b"CHER.de\n"),
-        ("--to-unicode refuses a forged label", ["--to-unicode", "xn--example-"],
+        ("-u, prefix in any case, letters folded", ["-u", "xn--ls8h.la", "XN--BCHER-KVA.de"],
+         POO + b".la\nb" + UUML + b"cher.de\n"),
+        ("--raw -u keeps the letters' case", ["--raw", "-u", "XN--BCHER-KVA.de"],
+         b"B" + UUML + b"CHER.de\n"),
+        ("--raw --to-unicode copies a forged label", ["--raw", "--to-unicode", "xn--example-"],
          b"xn--example-\n"),
         ("-e takes one label, full stop included", ["-e", "b\u00FCcher", POO + b".la"],
          b"bcher-kva\n.la-jd23b\n"),
@@ -91,14 +94,14 @@ class TestPipe(unittest.TestCase):
             ("\u00E9".encode(), b"xn--9ca", None),  # no final line feed
         ]
         stdin = b"".join(line for line, _, _ in lines)
-        code, out, err = run(stdin=stdin)
+        code, out, err = run("--raw", stdin=stdin)
         self.assertEqual(out, b"".join(expected for _, expected, _ in lines))
         self.assertEqual(err, b"".join(e for _, _, e in lines if e))
         self.assertEqual(code, 1)
 
     def test_to_unicode_over_mixed_lines(self):
         stdin = b"xn--ls8h.la\r\nXN--BCHER-KVA.\n\nxn--example-.xn--\nxn--\xFF\nxn--9ca"
-        code, out, err = run("-u", stdin=stdin)
+        code, out, err = run("--raw", "-u", stdin=stdin)
         self.assertEqual(out, POO + b".la\r\nB" + UUML + b"CHER.\n\nxn--example-.xn--\nxn--\xFF\n"
                          + "\u00E9".encode())
         self.assertEqual(err, b"punycode: line 5, byte 5: not valid UTF-8\n")
@@ -115,12 +118,15 @@ class TestPipe(unittest.TestCase):
         # 4000 basic code points before U+10FFFF: its delta passes 32 bits.
         label = b"a" * 4000 + "\U0010FFFF".encode()
         stdin = b"b" + UUML + b"cher.de\n" + UUML + b"." + label + b".de\r\n" + POO + b".la\n"
-        code, out, err = run(stdin=stdin)
+        code, out, err = run("--raw", stdin=stdin)
         self.assertEqual(out, b"xn--bcher-kva.de\n" + UUML + b"." + label + b".de\r\nxn--ls8h.la\n")
         self.assertEqual(err, b"punycode: line 2: overflow\n")
         self.assertEqual(code, 1)
         self.assertEqual(run("-e", stdin=label + b"\n"), (1, label + b"\n", b"punycode: line 1: overflow\n"))
-        self.assertEqual(run("-a", label), (1, label + b"\n", b"punycode: name 1: overflow\n"))
+        self.assertEqual(run("--raw", "-a", label), (1, label + b"\n", b"punycode: name 1: overflow\n"))
+        # IDNA processing reports it with the conformance data's codes: U+10FFFF is
+        # disallowed, and the label cannot be encoded.
+        self.assertEqual(run("-a", label), (1, label + b"\n", b"punycode: name 1: V7 A3\n"))
 
     def test_empty_input_gives_empty_output(self):
         self.assertEqual(run(), (0, b"", b""))
@@ -149,12 +155,63 @@ class TestPipe(unittest.TestCase):
         self.assertEqual(run("-u", stdin=last), (0, long_label, b""))
 
     def test_round_trip_through_both_directions(self):
+        # By RFC 3492 alone, every scalar value comes back.
         names = ["b\u00FCcher.de", "\U0001F4A9.la", "\u4ED6\u4EEC.\u00E9.", "\U0010FFFF",
                  "\U00010000a\U000E0100", "plain.ascii", ""]
+        stdin = "\n".join(names).encode()
+        code, ascii, _ = run("--raw", stdin=stdin)
+        self.assertEqual(code, 0)
+        self.assertEqual(run("--raw", "-u", stdin=ascii), (0, stdin, b""))
+        # With IDNA processing, names already processed come back; an empty name is an
+        # error of ToUnicode (X4_2), as the conformance data has it.
+        names = names[:3] + ["plain.ascii", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629.com"]
         stdin = "\n".join(names).encode()
         code, ascii, _ = run(stdin=stdin)
         self.assertEqual(code, 0)
         self.assertEqual(run("-u", stdin=ascii), (0, stdin, b""))
+
+
+class TestIdna(unittest.TestCase):
+    CASES = [
+        # (why, arguments, stdout)
+        ("capitals are folded", ["B\u00FCcher.Example"], b"xn--bcher-kva.example\n"),
+        ("Cyrillic capitals too", ["\u041E\u0420\u0413.eu"], b"xn--c1avg.eu\n"),
+        ("a full-width digit is the digit", ["\uFF11.com"], b"1.com\n"),
+        ("the ideographic full stop separates", ["\u65E5\u672C\u3002jp"], b"xn--wgv71a.jp\n"),
+        ("NFC composes a decomposed letter", ["bu\u0308cher.de"], b"xn--bcher-kva.de\n"),
+        ("a variation selector is ignored", ["\u263A\uFE0F.com"], b"xn--74h.com\n"),
+        ("sharp s is kept", ["fa\u00DF.de"], b"xn--fa-hia.de\n"),
+        ("--transitional maps it", ["--transitional", "fa\u00DF.de"], b"fass.de\n"),
+        ("-u folds and decodes", ["-u", "XN--BCHER-KVA.Example"], b"b" + UUML + b"cher.example\n"),
+        ("--raw encodes the letters as they stand", ["--raw", "B\u00FCcher"], b"xn--Bcher-kva\n"),
+        ("without --strict, other ASCII passes", ["user@example.com"], b"user@example.com\n"),
+    ]
+
+    def test_table(self):
+        for why, arguments, stdout in self.CASES:
+            with self.subTest(why):
+                self.assertEqual(run(*arguments), (0, stdout, b""))
+
+    def test_names_in_error_are_copied_and_reported_with_their_codes(self):
+        stdin = ("ok.example\n0\u00E0.\u05D0\r\nxn--example-\na\u200Cb.com\n"
+                 "\u0308a.com\nfine\n").encode()
+        code, out, err = run(stdin=stdin)
+        self.assertEqual(out, stdin)  # every line is ASCII already, or copied
+        self.assertEqual(err, b"punycode: line 2: B1\npunycode: line 3: P4\n"
+                              b"punycode: line 4: C1\npunycode: line 5: V6\n")
+        self.assertEqual(code, 1)
+        self.assertEqual(run("-u", "xn--a-", "xn--ls8h"),
+                         (1, b"xn--a-\n" + POO + b"\n", b"punycode: name 1: P4\n"))
+
+    def test_strict_adds_the_checks_of_a_host_name(self):
+        cases = [("user@example.com", b"U1"), ("ab-.com", b"V3"), ("ab--c.com", b"V2"),
+                 ("a" * 64 + ".com", b"A4_2"), ("a..b", b"A4_2")]
+        for name, codes in cases:
+            with self.subTest(name):
+                self.assertEqual(run(name)[0], 0)
+                self.assertEqual(run("--strict", name),
+                                 (1, name.encode() + b"\n", b"punycode: name 1: " + codes + b"\n"))
+        self.assertEqual(run("--strict", "B\u00FCcher.example"), (0, b"xn--bcher-kva.example\n", b""))
 
 
 class TestStatusesAndUsage(unittest.TestCase):
@@ -224,6 +281,10 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["--max-line=2000000000000000G"], b"invalid size '2000000000000000G' for --max-line"),
             ([b"--max-line=\xFF"], b"invalid size '\\xFF' for --max-line"),
             (["-m", "8"], b"unknown option '-m'"),
+            (["--strict", "-e"], b"--strict, --transitional and --raw go with -a and -u"),
+            (["-d", "--raw"], b"--strict, --transitional and --raw go with -a and -u"),
+            (["--raw", "--transitional"],
+             b"--strict and --transitional choose IDNA processing, which --raw leaves out"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments):
@@ -235,7 +296,8 @@ class TestStatusesAndUsage(unittest.TestCase):
     def test_exit_status_1_only_for_bad_lines(self):
         self.assertEqual(run(stdin=b"fine\n")[0], 0)
         self.assertEqual(run(stdin=b"fine\n\x80\nfine\n")[0], 1)
-        self.assertEqual(run("-u", stdin=b"xn--99999999999\n")[0], 0)  # copied by rule, not an error
+        self.assertEqual(run("--raw", "-u", stdin=b"xn--99999999999\n")[0], 0)  # copied by rule
+        self.assertEqual(run("-u", stdin=b"xn--99999999999\n")[0], 1)  # P4: does not decode
 
     def test_an_output_that_fails_is_reported_once(self):
         for arguments, stdin in (["b\u00FCcher.de"], b""), ([], b"b\xC3\xBCcher.de\n" * 500000):

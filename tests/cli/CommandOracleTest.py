@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The punycode command, hence the UTF-8 domain routines and the code-point codec, against
-the independent codec of tests/differential/punycode_oracle.py, over names drawn from every
-plane of Unicode with a fixed seed.
+"""The punycode command's plain conversion (--raw), hence the UTF-8 domain routines and the
+code-point codec, against the independent codec of tests/differential/punycode_oracle.py,
+over names drawn from every plane of Unicode with a fixed seed.
 
 usage: CommandOracleTest.py PATH-TO-punycode [SEED]
 """
@@ -97,8 +97,10 @@ def expected_unicode_label(label):
 
 
 def run(option, lines):
+    """The command on lines; -a and -u by RFC 3492 alone (--raw), as the oracle converts."""
     stdin = "".join(line + "\n" for line in lines).encode("utf-8")
-    done = subprocess.run([BINARY, option], input=stdin, capture_output=True, timeout=DEADLINE)
+    arguments = [BINARY, "--raw", option] if option in ("-a", "-u") else [BINARY, option]
+    done = subprocess.run(arguments, input=stdin, capture_output=True, timeout=DEADLINE)
     return done.returncode, done.stdout.decode("utf-8").split("\n")[:-1], done.stderr.decode()
 
 

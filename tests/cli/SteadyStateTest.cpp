@@ -54,6 +54,36 @@ TEST(SteadyState, DomainRoutinesAllocateNothingIntoAReusedBuffer) {
   EXPECT_EQ(Allocations - before, 0);
 }
 
+// -a and -u: IDNA processing, and the codes of a name in error into a string that is kept.
+TEST(SteadyState, IdnaProcessingAllocatesNothingIntoAReusedBuffer) {
+  const std::string names[] = {
+      "B\xC3\xBC"
+      "cher.Example",
+      "\xF0\x9F\x92\xA9.la",
+      "plain.ascii.name",
+      "xn--bcher-kva.example",
+      "\xE4\xBB\x96\xE4\xBB\xAC\xE4\xB8\xBA\xE4\xBB\x80\xE4\xB9\x88.\xD0\xBF\xD1\x80\xD0\xB8.x",
+      "0\xC3\xA0.\xD7\x90",  // B1
+      "\xFF\xFE.invalid",    // V7 A3
+  };
+  std::string out;
+  out.reserve(1 << 16);
+  std::string codes;
+  codes.reserve(256);
+  const long before = Allocations;
+  for (int pass = 0; pass < 100; ++pass) {
+    for (const std::string& name : names) {
+      PunyCode::TIdnaErrors errors = 0;
+      PunyCode::AppendIdnaToAscii(out, name, errors);
+      PunyCode::AppendIdnaToUnicode(out, name, errors);
+      if (errors != 0) codes = PunyCode::IdnaErrorCodes(errors);
+      out += '\n';
+    }
+    out.clear();
+  }
+  EXPECT_EQ(Allocations - before, 0);
+}
+
 TEST(SteadyState, BareCodecStepsAllocateNothingIntoReusedBuffers) {
   const std::string labels[] = {
       "b\xC3\xBC"
