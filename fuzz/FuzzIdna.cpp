@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "idna/CodePoints.h"
 #include "idna/UnicodeData.h"
 
 namespace {
@@ -33,16 +32,7 @@ bool IsAscii(std::string_view text) {
 }
 
 bool IsNfcUtf8(const std::string& text) {
-  const std::u16string units = PunyCode::Utf8ToUtf16(text);
-  PunyCode::Detail::TCodePoints points;
-  for (std::size_t j = 0; j < units.size(); ++j) {
-    char32_t c = units[j];
-    if (c - 0xD800u < 0x400u && j + 1 < units.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++j] - 0xDC00u);
-    }
-    points.push_back(c);
-  }
-  return PunyCode::Detail::IsNfc(points.View());
+  return PunyCode::Detail::IsNfc(PunyCode::Utf8ToUtf32(text));
 }
 
 }  // namespace
