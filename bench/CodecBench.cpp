@@ -208,7 +208,9 @@ void RegisterAll() {
       benchmark::RegisterBenchmark(
           ("LabelDecode/" + suffix).c_str(),
           [&corpusTexts, path](benchmark::State& state) { DecodePairs(state, corpusTexts, path); });
-      if (k <= 1) {  // the two corpora that the peer figures describe
+      // One call where the peer's figures or the targets describe it.
+      if (corpora[k].Name == "psl" || corpora[k].Name == "scripts" || corpora[k].Name == "short" ||
+          corpora[k].Name == "cjk") {
         benchmark::RegisterBenchmark(
             ("LabelEncodeOnce/" + suffix).c_str(),
             [&labels, path](benchmark::State& state) { EncodeOnce(state, labels, path); });
