@@ -52,8 +52,10 @@ enum TPunycodeStatus : std::uint8_t {
 // reported, and caseFlags is not read. The text is not zero-terminated.
 // caseFlags (optional, inputLength bytes): sets the case of basic letters and of the last
 // digit of each delta, as RFC 3492 section 3.5 annotates mixed case.
-// Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
-// output are unspecified; nothing is ever written at or past the capacity.
+// Returns pcSuccess, pcBigOutput or pcOverflow. On failure output holds the start of the
+// text as far as it was written before the failing test: after pcBigOutput, all of it that
+// fits, the basic code points only while a char of room remains for the delimiter. Nothing
+// is ever written at or past the capacity, nor past the text on success.
 // Memory: none for inputs of up to 64 units; a longer input takes one block of scratch
 // memory of at most 20 bytes per unit, freed before the call returns, so that the time
 // grows as n log n. Without that memory the call still succeeds, with the same results,
@@ -70,8 +72,9 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // it must have room for every position the text decodes to (at most inputLength).
 // Returns pcBadInput for text that is not Punycode, pcOverflow when a counter would pass
 // 32 bits or a decoded value exceeds 0xFFFF (it is never truncated), pcBigOutput when
-// output is too small. On failure the buffers' contents are unspecified; nothing is ever
-// written at or past the capacity.
+// output is too small. On failure the buffers keep what the call wrote before it stopped,
+// which is unspecified. Nothing is ever written at or past the capacity of output or the
+// inputLength positions of caseFlags, nor past the decoded length on success.
 // Memory: none in measuring mode without caseFlags, nor for texts of up to 256 chars;
 // otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
 // the call returns, so that the time grows as n log n. Without that memory the call still

@@ -8,9 +8,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "Primitives.h"
 #include "PunyCode.h"
 #include "Utf8.h"
+#include "codec/Bootstring.h"
 
 namespace PunyCode {
 namespace {
