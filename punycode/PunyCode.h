@@ -56,10 +56,11 @@ enum TPunycodeStatus : std::uint8_t {
 // text as far as it was written before the failing test: after pcBigOutput, all of it that
 // fits, the basic code points only while a char of room remains for the delimiter. Nothing
 // is ever written at or past the capacity, nor past the text on success.
-// Memory: none for inputs of up to 64 units; a longer input takes one block of scratch
-// memory of at most 20 bytes per unit, freed before the call returns, so that the time
-// grows as n log n. Without that memory the call still succeeds, with the same results,
-// in time proportional to the length times the number of distinct values.
+// Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
+// values from 0x80 on; any other input takes one block of scratch memory of at most 20
+// bytes per unit, freed before the call returns, so that the time grows as n log n.
+// Without that memory the call still succeeds, with the same results, in time
+// proportional to the length times the number of distinct values.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;

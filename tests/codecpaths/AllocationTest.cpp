@@ -237,6 +237,21 @@ TEST(Allocation, LongPathsTakeOneBlockOfScratchMemory) {
   EXPECT_EQ(decoded, label);
 }
 
+// A long label of a few distinct values is encoded a value at a time, without memory.
+TEST(Allocation, LongLabelsOfFewValuesTakeNoMemory) {
+  std::u16string label;
+  for (std::uint32_t j = 0; j < 5000; ++j)
+    label += static_cast<char16_t>(j % 3 == 0 ? u'x' : 0x430 + j % PerValueBatch);
+  const std::string text = EncodeInPlace(label);
+  const auto size = static_cast<std::uint32_t>(label.size());
+  std::string encoded(text.size(), '\0');
+  std::uint32_t length = 0;
+  EXPECT_EQ(AllocationsOf([&] { (void)PunycodeEncode(size, label.data(), length); }), 0);
+  EXPECT_EQ(
+      AllocationsOf([&] { (void)PunycodeEncode(size, label.data(), length, encoded.data()); }), 0);
+  EXPECT_EQ(encoded, text);
+}
+
 // The header's bounds: at most 20 bytes per unit to encode, 13 per char to decode.
 TEST(Allocation, ScratchMemoryStaysWithinTheHeadersBounds) {
   for (const std::uint32_t size : {65u, 66u, 67u, 100u, 257u, 1000u, 2047u, 2048u, 2049u, 5001u}) {

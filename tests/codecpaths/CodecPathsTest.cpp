@@ -439,6 +439,40 @@ TEST(CodecPaths, EncoderBoundaries) {
   }
 }
 
+// Long labels holding PerValueBatch values, one more or one fewer, or several batches of
+// them, so that the public routines take the per-value path or not, and the per-value path
+// gathers one batch or more, with values inserted into a batch in every order.
+TEST(CodecPaths, PerValueBatches) {
+  std::mt19937_64 rng(0x5EEDBA7C);
+  TStatusCounts seen;
+  for (const std::uint32_t length : {MaskedLimit + 1, 100u, 700u}) {
+    for (const std::uint32_t values :
+         {1u, 2u, PerValueBatch - 1, PerValueBatch, PerValueBatch + 1, 2 * PerValueBatch + 3}) {
+      for (int shape = 0; shape < 4; ++shape) {
+        std::vector<std::uint32_t> pool(values);
+        for (std::uint32_t v = 0; v < values; ++v) {
+          if (shape == 0) pool[v] = 0x430 + v;
+          if (shape == 1) pool[v] = 0xFFFF - 3 * v;
+          if (shape >= 2) pool[v] = 0x80 + static_cast<std::uint32_t>(rng() % 0xFF80);
+        }
+        std::vector<char16_t> label(length);
+        std::vector<char32_t> wide(length);
+        for (std::uint32_t j = 0; j < length; ++j) {
+          // Every value once, first in the pool's order, then at random, with basic units.
+          std::uint32_t c = j < values ? pool[j] : pool[rng() % values];
+          if (j >= values && shape == 3 && rng() % 3 == 0) c = 'a' + j % 26;
+          label[j] = static_cast<char16_t>(c);
+          wide[j] = static_cast<char32_t>(c + (shape == 2 ? 0x10000 : 0));
+        }
+        CheckEncode(label, rng, seen);
+        CheckEncode(wide, rng, seen);
+      }
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 100);
+  EXPECT_GT(seen[pcBigOutput], 100);
+}
+
 // Around the on-stack decoder's limit: texts of numbers only, of basic code points before a
 // delimiter, with the delimiter last or first, each also with one char at every place
 // made a zero (which must fail as the end of the input does), a high byte or a delimiter.
@@ -620,8 +654,8 @@ TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
   };
   for (const TCodecPath path :
-       {cpEncodeInPlace, cpEncodeRanked, cpEncodeMasked, cpEncodeFenwick, cpDecodeInPlace,
-        cpDecodeOnStack, cpDecodeMoving, cpDecodeOffline}) {
+       {cpEncodeInPlace, cpEncodeRanked, cpEncodeMasked, cpEncodePerValue, cpEncodeFenwick,
+        cpDecodeInPlace, cpDecodeOnStack, cpDecodeMoving, cpDecodeOffline}) {
     EXPECT_TRUE(has(path)) << CodecPathName(path);
   }
   EXPECT_EQ(has(cpEncodeOneRegister), PUNYCODE_SSE2 != 0);

@@ -10,7 +10,9 @@
 // | encode    | char16_t | 9 to 16        | SSE2               | two registers                 |
 // | encode    | any      | 0 to 16        | the others         | ranked                        |
 // | encode    | any      | 17 to 64       | all                | masked                        |
-// | encode    | any      | 65 and more    | all                | Fenwick                       |
+// | encode    | any      | 65 and more    | all                | per value, for labels of at   |
+// |           |          |                |                    | most 16 distinct non-basic    |
+// |           |          |                |                    | values; else Fenwick          |
 // | decode    | any      | 0 to 32        | all                | on stack                      |
 // | decode    | any      | 33 to 256      | all                | moving                        |
 // | decode    | any      | 257 and more   | all                | offline                       |
@@ -29,6 +31,7 @@
 #include "EncodeFenwick.h"
 #include "EncodeMasked.h"
 #include "EncodeOneRegister.h"
+#include "EncodePerValue.h"
 #include "EncodeRanked.h"
 #include "EncodeTwoRegisters.h"
 #include "InPlace.h"
@@ -46,6 +49,22 @@ using namespace Detail;
 template <class TCall>
 [[gnu::always_inline]] inline TPunycodeStatus WriteOrMeasure(const char* output, TCall call) {
   return output != nullptr ? call(std::true_type{}) : call(std::false_type{});
+}
+
+// Labels above MaskedLimit: the per-value encoder when one batch holds all their values.
+// Out of line, so that the short labels' calls pay nothing for its frame.
+template <class TUnit, bool Writing>
+[[gnu::noinline]] TPunycodeStatus EncodeLong(std::uint32_t inputLength, const TUnit* input,
+                                             std::uint32_t& outputLength, char* output,
+                                             const std::uint8_t* flags) noexcept {
+  std::uint32_t b;
+  TValueBatch batch;
+  if (SurveyLabel(inputLength, input, b, batch) != pcSuccess) return pcBadInput;
+  if (!batch.More) {
+    return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags, b,
+                                          batch);
+  }
+  return EncodeFenwick<TUnit, Writing>(inputLength, input, outputLength, output, flags);
 }
 
 template <class TUnit>
@@ -73,7 +92,7 @@ template <class TUnit>
     if (inputLength <= MaskedLimit) {
       return EncodeMasked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
     }
-    return EncodeFenwick<TUnit, Writing>(inputLength, input, outputLength, output, flags);
+    return EncodeLong<TUnit, Writing>(inputLength, input, outputLength, output, flags);
   });
 }
 
@@ -139,6 +158,13 @@ TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const 
         return EncodeRanked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
       case cpEncodeMasked:
         return EncodeMasked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
+      case cpEncodePerValue: {
+        std::uint32_t b;
+        TValueBatch batch;
+        if (SurveyLabel(inputLength, input, b, batch) != pcSuccess) return pcBadInput;
+        return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags, b,
+                                              batch);
+      }
       case cpEncodeFenwick:
         return EncodeFenwick<TUnit, Writing>(inputLength, input, outputLength, output, flags);
       default:
@@ -173,8 +199,8 @@ constexpr TCodecPath BuiltPaths[] = {
 #if PUNYCODE_SSE2
     cpEncodeOneRegister, cpEncodeTwoRegisters,
 #endif
-    cpEncodeRanked,      cpEncodeMasked,       cpEncodeFenwick, cpDecodeInPlace,
-    cpDecodeOnStack,     cpDecodeMoving,       cpDecodeOffline,
+    cpEncodeRanked,      cpEncodeMasked,       cpEncodePerValue, cpEncodeFenwick,
+    cpDecodeInPlace,     cpDecodeOnStack,      cpDecodeMoving,   cpDecodeOffline,
 };
 
 }  // namespace
@@ -222,6 +248,7 @@ namespace Detail {
 bool Accepts(TCodecPath path, TCodecUnit unit, std::uint32_t length) noexcept {
   switch (path) {
     case cpEncodeInPlace:
+    case cpEncodePerValue:
     case cpEncodeFenwick:
     case cpDecodeInPlace:
     case cpDecodeMoving:
@@ -258,6 +285,8 @@ const char* CodecPathName(TCodecPath path) noexcept {
       return "ranked encoder";
     case cpEncodeMasked:
       return "masked encoder";
+    case cpEncodePerValue:
+      return "per-value encoder";
     case cpEncodeFenwick:
       return "Fenwick encoder";
     case cpDecodeInPlace:

@@ -21,6 +21,7 @@ enum TCodecPath : std::uint8_t {
   cpEncodeTwoRegisters,  // SSE2 only, 16-bit units: the same in two registers
   cpEncodeRanked,        // a branch-free rank of each unit among all slots
   cpEncodeMasked,        // sorted once, handled units counted in a mask of positions
+  cpEncodePerValue,      // a pass per distinct value, the values gathered in batches
   cpEncodeFenwick,       // sorted once, handled units counted in a Fenwick tree (scratch)
   // Decoders, by the way each code point reaches its place.
   cpDecodeInPlace,  // RFC 3492 section 6.2 as written: the tail moves at each insertion
@@ -44,6 +45,9 @@ inline constexpr std::uint32_t MaskedLimit = 64;
 inline constexpr std::uint32_t OnStackLimit = 32;
 // Up to this many chars the moving decoder costs less than the offline one.
 inline constexpr std::uint32_t MovingLimit = 256;
+// The per-value encoder gathers this many distinct values in one scan; the public routines
+// take it for long labels that hold no more.
+inline constexpr std::uint32_t PerValueBatch = 16;
 
 // True for the encoders, false for the decoders.
 [[nodiscard]] constexpr bool IsEncoderPath(TCodecPath path) noexcept {
