@@ -127,9 +127,10 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Converts a domain name (read up to its first zero char) to its Unicode form (UTF-16).
 // A label is decoded only when it starts with "xn--" in any letter case, its remainder is
 // valid Punycode whose values fit 16 bits, and encoding the result again gives the label
-// back (ASCII letters compared without regard to case); so no two different ASCII names
-// decode to the same Unicode name. Every other label is copied, widened from UTF-8 with
-// each ill-formed sequence replaced by U+FFFD. Never fails.
+// back (ASCII letters compared without regard to case); so two ASCII names decode to the
+// same Unicode name only when they differ in the case of their letters alone. Every other
+// label is copied, widened from UTF-8 with each ill-formed sequence replaced by U+FFFD.
+// Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string DomainToUnicode(std::string_view source);
 
 // UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate

@@ -102,6 +102,9 @@ const std::vector<std::u16string>& OrdinaryNames() {
       u"\u4E2D",
       // One label of 63 CJK units, the longest a DNS label can be.
       std::u16string(63, u'\u6F22') + u".jp",
+      // Four labels of CJK units far apart, which take about four chars each.
+      u"\u63FA\u7298\u6352\u568F\u9DB3.\u7CF1\u8415\u89F3\u5B8D\u9A84\u5CCA."
+      u"\u916D\u982C\u684A\u4ED0.\u7A46\u5E5A\u9D20\u6BF7\u7D64",
   };
   return names;
 }
