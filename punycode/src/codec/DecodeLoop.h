@@ -74,17 +74,10 @@ TPunycodeStatus DecodeNumbers(std::uint32_t inputLength, const unsigned char* in
   out = b;
   for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
     const std::uint32_t oldi = i;
-    std::uint32_t w = 1;
-    const std::uint8_t* thresholds = Thresholds[bias].data();
-    for (std::uint32_t j = 0;; ++j) {
-      if (in >= inputLength) return pcBadInput;
-      bool last;
-      if (const TPunycodeStatus status =
-              AddDigit(DigitValues[input[in++]], thresholds[j], i, w, last);
-          status != pcSuccess) {
-        return status;
-      }
-      if (last) break;
+    if (const TPunycodeStatus status =
+            ReadNumber</*Padded=*/false>(input, in, inputLength, i, bias);
+        status != pcSuccess) {
+      return status;
     }
     bias = FastAdapt<PointLimit>(i - oldi, out + 1, oldi == 0);
     const std::uint32_t step = Divide<PointLimit>(i, out + 1);

@@ -56,58 +56,6 @@ template <std::size_t Piece>
   }
 }
 
-// A number of an on-stack text needs no overflow test for its first digits: i starts at
-// most at OnStackLimit, each digit adds at most 35 times a weight of at most 35^j, and the
-// weight after them is at most 35^6.
-inline constexpr std::uint32_t UncheckedDigits = 6;
-static_assert(OnStackLimit + 35ull * (1838265625ull - 1) / 34 <= MaxInt &&
-              1838265625ull == 35ull * 35 * 35 * 35 * 35 * 35 && 1838265625ull <= MaxInt);
-
-// The weight of each of those digits and of the next one under each bias: the product of
-// Base - t over the digits before it.
-inline constexpr auto DigitWeights = [] {
-  std::array<std::array<std::uint32_t, UncheckedDigits + 2>, ThresholdRows> table{};
-  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
-    std::uint32_t w = 1;
-    for (std::uint32_t j = 0; j <= UncheckedDigits; ++j) {
-      table[bias][j] = w;
-      w *= Base - Thresholds[bias][j];
-    }
-  }
-  return table;
-}();
-
-// Adds the number at text[in] to i and steps past it. From the seventh digit on, the tests
-// of the in-place loop in its order. The text ends in a zero, which is not a digit, as the
-// end of the input is not: both fail as bad input. First: the first number, under the
-// initial bias, whose thresholds and weights are then constants.
-template <bool First>
-[[gnu::always_inline]] inline TPunycodeStatus ReadNumber(const unsigned char* text,
-                                                         std::uint32_t& in, std::uint32_t& i,
-                                                         std::uint32_t bias) noexcept {
-  const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
-  const std::uint32_t* weights = DigitWeights[First ? InitialBias : bias].data();
-#pragma GCC unroll 6
-  for (std::uint32_t j = 0; j < UncheckedDigits; ++j) {
-    const std::uint32_t digit = DigitValues[text[in + j]];
-    if (digit >= Base) return pcBadInput;
-    i += j == 0 ? digit : digit * weights[j];
-    if (digit < thresholds[j]) {
-      in += j + 1;
-      return pcSuccess;
-    }
-  }
-  in += UncheckedDigits;
-  std::uint32_t w = weights[UncheckedDigits];
-  for (std::uint32_t j = UncheckedDigits;; ++j) {
-    bool last;
-    if (const TPunycodeStatus status = AddDigit(DigitValues[text[in++]], thresholds[j], i, w, last);
-        status != pcSuccess || last) {
-      return status;
-    }
-  }
-}
-
 // A later number as ReadNumber reads it. Most have one or two digits, about one as often as
 // the other, so those two are told apart without a branch, which would fail about every
 // other number; the rest take ReadNumber's loop from the start.
@@ -123,7 +71,7 @@ template <bool First>
   const auto firstLeft = static_cast<std::int32_t>(first - thresholds[0]);
   const auto secondLeft = static_cast<std::int32_t>(second - thresholds[1]);
   // A second digit that is not the last, or no digit at all.
-  if ((firstLeft | secondLeft) >= 0) return ReadNumber<false>(text, in, i, bias);
+  if ((firstLeft | secondLeft) >= 0) return ReadNumber</*Padded=*/true>(text, in, 0, i, bias);
   const auto more = static_cast<std::uint32_t>(~(firstLeft >> 31));  // all ones for two digits
   i += first + (second * DigitWeights[bias][1] & more);
   in += 1 + (more & 1);
@@ -245,7 +193,7 @@ template <class TUnit, bool HasUnits, bool HasFlags>
 [[gnu::noinline]] TPunycodeStatus DecodeOnStack(std::uint32_t inputLength, const char* input,
                                                 std::uint32_t& outputLength, TUnit* output,
                                                 std::uint8_t* caseFlags) noexcept {
-  static_assert(OnStackLimit + 1 < SmallAdaptPoints);
+  static_assert(OnStackLimit + 1 < SmallAdaptPoints && OnStackLimit <= UncheckedStart);
   alignas(16) unsigned char text[OnStackLimit + 16] = {};
   std::uint32_t b = 0;
 #if PUNYCODE_SSE2
@@ -277,8 +225,9 @@ template <class TUnit, bool HasUnits, bool HasFlags>
   std::uint32_t in = b > 0 ? b + 1 : 0;
   if (in < inputLength) {
     // The first number adapts the bias with delta / Damp (section 6.1), and may have one
-    // point to divide by.
-    TPunycodeStatus status = ReadNumber<true>(text, in, i, InitialBias);
+    // point to divide by. i starts at 0 and stays below OnStackLimit.
+    TPunycodeStatus status =
+        ReadNumber</*Padded=*/true, /*First=*/true>(text, in, 0, i, InitialBias);
     if (status != pcSuccess) return status;
     std::uint32_t bias = FastAdapt<OnStackLimit + 1>(i, out + 1, true);
     status = PlaceOnStack<TUnit, HasUnits, HasFlags>(Divide<OnStackLimit + 1>(i, out + 1),

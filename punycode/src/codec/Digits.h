@@ -169,6 +169,66 @@ template <bool Writing, std::uint32_t Most = MaxDigits>
   return pcSuccess;
 }
 
+// A number's first digits need no overflow test while i starts at most at UncheckedStart:
+// each adds at most 35 times a weight of at most 35^j, and the weight after them is at most
+// 35^6. The decoders' i starts at most at the count of positions, far below it.
+inline constexpr std::uint32_t UncheckedDigits = 6;
+inline constexpr std::uint32_t UncheckedStart = 1u << 31;
+static_assert(UncheckedStart + 35ull * (1838265625ull - 1) / 34 <= MaxInt &&
+              1838265625ull == 35ull * 35 * 35 * 35 * 35 * 35 && 1838265625ull <= MaxInt);
+
+// The weight of each of those digits and of the next one under each bias: the product of
+// Base - t over the digits before it.
+inline constexpr auto DigitWeights = [] {
+  std::array<std::array<std::uint32_t, UncheckedDigits + 2>, ThresholdRows> table{};
+  for (std::uint32_t bias = 0; bias < ThresholdRows; ++bias) {
+    std::uint32_t w = 1;
+    for (std::uint32_t j = 0; j <= UncheckedDigits; ++j) {
+      table[bias][j] = w;
+      w *= Base - Thresholds[bias][j];
+    }
+  }
+  return table;
+}();
+
+// Adds the number at text[in] to i and steps in past it (section 6.2), with the in-place
+// loop's tests in its order. Padded: an on-stack text, of at most OnStackLimit chars and so
+// i, followed by a zero, which fails as bad input as the end of the text does, so no test of
+// the end is needed; otherwise end is the text's length. First: the first number, under the
+// initial bias, whose thresholds and weights are then constants.
+template <bool Padded, bool First = false>
+[[gnu::always_inline]] inline TPunycodeStatus ReadNumber(const unsigned char* text,
+                                                         std::uint32_t& in, std::uint32_t end,
+                                                         std::uint32_t& i,
+                                                         std::uint32_t bias) noexcept {
+  const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
+  const std::uint32_t* weights = DigitWeights[First ? InitialBias : bias].data();
+  std::uint32_t j = 0;
+  std::uint32_t w = 1;
+  if (Padded || (end - in >= UncheckedDigits && i <= UncheckedStart)) {
+#pragma GCC unroll 6
+    for (; j < UncheckedDigits; ++j) {
+      const std::uint32_t digit = DigitValues[text[in + j]];
+      if (digit >= Base) return pcBadInput;
+      i += j == 0 ? digit : digit * weights[j];
+      if (digit < thresholds[j]) {
+        in += j + 1;
+        return pcSuccess;
+      }
+    }
+    in += UncheckedDigits;
+    w = weights[UncheckedDigits];
+  }
+  for (;; ++j) {
+    if (!Padded && in >= end) return pcBadInput;
+    bool last;
+    if (const TPunycodeStatus status = AddDigit(DigitValues[text[in++]], thresholds[j], i, w, last);
+        status != pcSuccess || last) {
+      return status;
+    }
+  }
+}
+
 }  // namespace PunyCode::Detail
 
 #endif  // PUNYCODE_SRC_CODEC_DIGITS_H
