@@ -76,7 +76,7 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // output is too small. On failure the buffers keep what the call wrote before it stopped,
 // which is unspecified. Nothing is ever written at or past the capacity of output or the
 // inputLength positions of caseFlags, nor past the decoded length on success.
-// Memory: none in measuring mode without caseFlags, nor for texts of up to 256 chars;
+// Memory: none in measuring mode without caseFlags, nor for texts of up to 4,096 chars;
 // otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
 // the call returns, so that the time grows as n log n. Without that memory the call still
 // succeeds, with the same results, in time proportional to the square of the length.

@@ -285,7 +285,8 @@ std::vector<std::uint32_t> RandomLengths(std::mt19937_64& rng) {
       lengths.push_back(length);
   }
   for (int k = 0; k < 60; ++k) {
-    lengths.push_back(MovingLimit - 16 + static_cast<std::uint32_t>(rng() % 32));
+    // Around the moving decoder's limit of division by table.
+    lengths.push_back(SmallDivisorLimit - 16 + static_cast<std::uint32_t>(rng() % 32));
   }
   for (int k = 0; k < 6; ++k)
     lengths.push_back(1000 + static_cast<std::uint32_t>(rng() % 2000));

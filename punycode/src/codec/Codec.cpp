@@ -14,8 +14,8 @@
 // |           |          |                |                    | most 16 distinct non-basic    |
 // |           |          |                |                    | values; else Fenwick          |
 // | decode    | any      | 0 to 32        | all                | on stack                      |
-// | decode    | any      | 33 to 256      | all                | moving                        |
-// | decode    | any      | 257 and more   | all                | offline                       |
+// | decode    | any      | 33 to 4,096    | all                | moving                        |
+// | decode    | any      | 4,097 and more | all                | offline                       |
 //
 // The Fenwick encoder and the offline decoder take scratch memory and fall back to the
 // in-place loops without it; the offline decoder needs none to count (no output, no flags).
@@ -124,8 +124,11 @@ template <class TUnit>
   if (inputLength <= OnStackLimit) {
     return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
   }
-  if (inputLength <= MovingLimit) {
+  if (inputLength < SmallDivisorLimit) {
     return DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output, caseFlags);
+  }
+  if (inputLength <= MovingLimit) {
+    return DecodeMoving<TUnit, /*Short=*/false>(inputLength, text, outputLength, output, caseFlags);
   }
   return DecodeOffline(inputLength, text, outputLength, output, caseFlags);
 }
@@ -183,10 +186,11 @@ TPunycodeStatus DecodeThrough(TCodecPath path, std::uint32_t inputLength, const 
     case cpDecodeOnStack:
       return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
     case cpDecodeMoving:
-      return inputLength <= MovingLimit ? DecodeMoving<TUnit, /*Short=*/true>(
-                                              inputLength, text, outputLength, output, caseFlags)
-                                        : DecodeMoving<TUnit, /*Short=*/false>(
-                                              inputLength, text, outputLength, output, caseFlags);
+      return inputLength < SmallDivisorLimit
+                 ? DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output,
+                                                       caseFlags)
+                 : DecodeMoving<TUnit, /*Short=*/false>(inputLength, text, outputLength, output,
+                                                        caseFlags);
     case cpDecodeOffline:
       return DecodeOffline(inputLength, text, outputLength, output, caseFlags);
     default:

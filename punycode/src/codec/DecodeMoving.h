@@ -46,14 +46,13 @@ struct TMovingPlacer {
   }
 };
 
-// Short: the text has at most MovingLimit chars, so every point count has a reciprocal.
+// Short: the text has fewer than SmallDivisorLimit chars, and so as many positions at most,
+// so that every point count has a reciprocal in the table.
 template <class TUnit, bool Short>
 TPunycodeStatus DecodeMoving(std::uint32_t inputLength, const char* text,
                              std::uint32_t& outputLength, TUnit* output,
                              std::uint8_t* caseFlags) noexcept {
-  // A text decodes to at most as many positions as it has chars.
-  constexpr std::uint32_t PointLimit = Short ? MovingLimit + 1 : MaxInt;
-  static_assert(!Short || PointLimit <= SmallDivisorLimit);
+  constexpr std::uint32_t PointLimit = Short ? SmallDivisorLimit : MaxInt;
   const auto* input = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t capacity = outputLength;
   const std::uint32_t b = FindLastDelimiter(input, inputLength);

@@ -43,8 +43,9 @@ inline constexpr std::uint32_t TwoRegisterLimit = 16;
 inline constexpr std::uint32_t RankedLimit = 16;
 inline constexpr std::uint32_t MaskedLimit = 64;
 inline constexpr std::uint32_t OnStackLimit = 32;
-// Up to this many chars the moving decoder costs less than the offline one.
-inline constexpr std::uint32_t MovingLimit = 256;
+// Up to this many chars the moving decoder costs less than the offline one: its moves take
+// fewer instructions than the offline placement's search of a tree until they grow long.
+inline constexpr std::uint32_t MovingLimit = 4096;
 // The per-value encoder gathers this many distinct values in one scan; the public routines
 // take it for long labels that hold no more.
 inline constexpr std::uint32_t PerValueBatch = 16;
