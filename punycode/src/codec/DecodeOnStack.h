@@ -209,10 +209,34 @@ template <class TUnit, bool HasUnits, bool HasFlags>
   std::uint8_t flags[2 * OnStackLimit];
   std::uint32_t out = 0;
 #if PUNYCODE_SSE2
-  // Counting needs only to know that the basic code points are basic.
-  if constexpr (!HasUnits && !HasFlags) {
-    if ((marks.High & ((1u << b) - 1)) != 0) return pcBadInput;
-    out = b;
+  // The basic code points are checked by their marks, and widened and flagged for the whole
+  // stack buffer at once: what lies past them is overwritten or never read.
+  if ((marks.High & ((1u << b) - 1)) != 0) return pcBadInput;
+  out = b;
+  if (b > 0) {
+    const __m128i head = _mm_load_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i tail = _mm_load_si128(reinterpret_cast<const __m128i*>(text + 16));
+    if constexpr (HasUnits && sizeof(TUnit) == 2) {
+      const __m128i zero = _mm_setzero_si128();
+      auto* to = reinterpret_cast<__m128i*>(units);
+      _mm_storeu_si128(to, _mm_unpacklo_epi8(head, zero));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi8(head, zero));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi8(tail, zero));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi8(tail, zero));
+    } else if constexpr (HasUnits) {
+      for (std::uint32_t j = 0; j < b; ++j)
+        units[j] = static_cast<TUnit>(text[j]);
+    }
+    if constexpr (HasFlags) {
+      // Flagged: "A" to "Z", as signed bytes between "@" and "[".
+      const auto upper = [](__m128i chars) {
+        return _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('A' - 1)),
+                                           _mm_cmplt_epi8(chars, _mm_set1_epi8('Z' + 1))),
+                             _mm_set1_epi8(1));
+      };
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags), upper(head));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + 16), upper(tail));
+    }
   }
 #endif
   for (; out < b; ++out) {
