@@ -132,8 +132,9 @@ template <std::uint32_t Most = MaxDigits>
 // One delta of the encoder: measuring counts its digits, writing writes them. The tests are
 // the in-place loop's, made once for the whole number: pcBigOutput when the digits do not fit
 // the capacity, pcOverflow when the length counter would pass MaxInt (measuring only: a
-// writing call's capacity is below it).
-template <bool Writing, std::uint32_t Most = MaxDigits>
+// writing call's capacity is below it). Bounded: the label is too short for the length to
+// reach MaxInt.
+template <bool Writing, std::uint32_t Most = MaxDigits, bool Bounded = false>
 [[gnu::always_inline]] inline TPunycodeStatus EmitDelta(std::uint32_t q, std::uint32_t bias,
                                                         bool flag, std::uint32_t& out,
                                                         std::uint32_t capacity,
@@ -145,7 +146,7 @@ template <bool Writing, std::uint32_t Most = MaxDigits>
     WriteDigits<Most>(q, bias, flag, output, out);
   } else {
     const std::uint32_t digits = DigitCount<Most>(q, bias);
-    if (digits > MaxInt - out) return pcOverflow;
+    if (!Bounded && digits > MaxInt - out) return pcOverflow;
     out += digits;
   }
   return pcSuccess;

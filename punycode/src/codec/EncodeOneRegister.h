@@ -34,18 +34,22 @@ TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength, const char16_t* inp
   counts.Add<1>(biased);
   counts.Add<2>(biased);
   counts.Add<3>(biased);
+  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
+  const std::uint32_t b = inputLength - count;
+  std::uint32_t sorted[2 * LaneCount];
+  const __m128i spare = _mm_add_epi16(position, _mm_set1_epi16(LaneCount));
   // Lanes 4 to 7 of a shorter label are past it and count for no unit of it.
   if (inputLength > 4) {
     counts.Add<4>(biased);
     counts.Add<5>(biased);
     counts.Add<6>(biased);
     counts.Add<7>(biased);
+    PlaceLanes(value, position, nonBasic, counts.Below, counts.BelowBefore, counts.EqualBefore, b,
+               spare, sorted);
+  } else {
+    PlaceLanes<4>(value, position, nonBasic, counts.Below, counts.BelowBefore, counts.EqualBefore,
+                  b, spare, sorted);
   }
-  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
-  const std::uint32_t b = inputLength - count;
-  std::uint32_t sorted[2 * LaneCount];
-  PlaceLanes(value, position, nonBasic, counts.Below, counts.BelowBefore, counts.EqualBefore, b,
-             _mm_add_epi16(position, _mm_set1_epi16(LaneCount)), sorted);
   return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags);
 }
 

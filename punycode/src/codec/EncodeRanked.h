@@ -134,7 +134,7 @@ TPunycodeStatus EncodeRanked(std::uint32_t inputLength, const TUnit* input,
     sum += before - seen;
     if (!Fits32(sum)) return pcOverflow;
     const auto delta = static_cast<std::uint32_t>(sum);
-    if (const TPunycodeStatus status = EmitDelta<Writing, Most>(
+    if (const TPunycodeStatus status = EmitDelta<Writing, Most, /*Bounded=*/true>(
             delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
         status != pcSuccess) {
       return status;

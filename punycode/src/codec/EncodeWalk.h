@@ -75,7 +75,8 @@ template <class TUnit, bool Writing>
 // by position, which is the order of the in-place loop. keys gives a unit's Value(g) and
 // Position(g); counter gives the handled units Before(position) and counts the units of
 // one value as handled, by Handle(from, to), once all of them are written. Most: the most
-// digits a delta can take; PointLimit: a bound above every point count.
+// digits a delta can take; PointLimit: a bound above every point count, and the label too
+// short for its length to reach MaxInt when it is below MaxInt.
 template <bool Writing, std::uint32_t Most, std::uint32_t PointLimit, class TKeys, class TCounter>
 [[gnu::always_inline]] inline TPunycodeStatus WalkSorted(const TKeys& keys, std::uint32_t count,
                                                          std::uint32_t b, TCounter& counter,
@@ -100,8 +101,9 @@ template <bool Writing, std::uint32_t Most, std::uint32_t PointLimit, class TKey
       sum = std::uint64_t{delta} + (before - seen);
       if (!Fits32(sum)) return pcOverflow;
       delta = static_cast<std::uint32_t>(sum);
-      if (const TPunycodeStatus status = EmitDelta<Writing, Most>(
-              delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
+      if (const TPunycodeStatus status =
+              EmitDelta<Writing, Most, /*Bounded=*/(PointLimit < MaxInt)>(
+                  delta, bias, Writing && flags != nullptr && flags[p] != 0, out, capacity, output);
           status != pcSuccess) {
         return status;
       }

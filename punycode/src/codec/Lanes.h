@@ -113,6 +113,9 @@ static_assert(TwoRegisterLimit <= PositionMask + 1 && TwoRegisterLimit + 1 <= Co
               PointsShift + CountBits <= ValueShift);
 }  // namespace LaneRecord
 
+// The most digits that a register path's delta takes.
+inline constexpr std::uint32_t LaneMostDigits = MostDigits(DeltaLimit(0xFFFF, TwoRegisterLimit));
+
 // A unit's delta from its record: the steps of n from the previous value, each over the
 // units below this one and the unit itself, plus the handled units passed since the previous
 // unit, (value - last value) * points + last passed - passed. For a repeated value the
@@ -132,7 +135,9 @@ static_assert(TwoRegisterLimit <= PositionMask + 1 && TwoRegisterLimit + 1 <= Co
 
 // A register's records stored at their ranks among the non-basic units: the non-basic ones
 // below and the equal ones before. The basic lanes and those past the label go to slots after
-// the ranks (spare), so the placement takes no branch.
+// the ranks (spare), so the placement takes no branch. Lanes: how many lanes may hold a unit
+// of the label.
+template <std::uint32_t Lanes = LaneCount>
 [[gnu::always_inline]] inline void PlaceLanes(__m128i value, __m128i position, __m128i nonBasic,
                                               __m128i below, __m128i belowBefore,
                                               __m128i equalBefore, std::uint32_t b, __m128i spare,
@@ -154,13 +159,41 @@ static_assert(TwoRegisterLimit <= PositionMask + 1 && TwoRegisterLimit + 1 <= Co
   _mm_store_si128(reinterpret_cast<__m128i*>(slots),
                   _mm_or_si128(_mm_and_si128(nonBasic, rank), _mm_andnot_si128(nonBasic, spare)));
 #pragma GCC unroll 8
-  for (std::uint32_t g = 0; g < LaneCount; ++g)
+  for (std::uint32_t g = 0; g < Lanes; ++g)
     sorted[slots[g]] = records[g];
 }
 
-// The walk of the register paths over the count non-basic units' records in the order of
-// the in-place loop, after the b basic units: measuring counts the digits, writing writes
-// them.
+// The deltas of the count records in the order of the in-place loop, after out chars:
+// measuring counts their digits, writing writes them. Roomy: the capacity holds the most
+// digits that every delta can take, so it needs no test. HasFlags: flags are given.
+template <bool Writing, bool Roomy, bool HasFlags>
+[[gnu::always_inline]] inline TPunycodeStatus WalkRecords(const std::uint32_t* sorted,
+                                                          std::uint32_t count, std::uint32_t b,
+                                                          std::uint32_t& out,
+                                                          std::uint32_t capacity, char* output,
+                                                          const std::uint8_t* flags) noexcept {
+  constexpr std::uint32_t Most = LaneMostDigits;
+  std::uint32_t lastValue = InitialN - 1;
+  std::uint32_t lastPassed = 0;
+  std::uint32_t bias = InitialBias;
+  for (std::uint32_t e = 0; e < count; ++e) {
+    const std::uint32_t record = sorted[e];
+    const std::uint32_t delta = LaneDelta(record, lastValue, lastPassed);
+    const bool flag = HasFlags && flags[record & LaneRecord::PositionMask] != 0;
+    if constexpr (Writing && Roomy) {
+      WriteDigits<Most>(delta, bias, flag, output, out);
+    } else if (const TPunycodeStatus status = EmitDelta<Writing, Most, /*Bounded=*/true>(
+                   delta, bias, flag, out, capacity, output);
+               status != pcSuccess) {
+      return status;
+    }
+    bias = FastAdapt<TwoRegisterLimit + 1>(delta, b + e + 1, e == 0);
+  }
+  return pcSuccess;
+}
+
+// The walk of the register paths over the count non-basic units' records, after the b basic
+// units.
 template <bool Writing>
 [[gnu::always_inline]] inline TPunycodeStatus WalkLanes(const std::uint32_t* sorted,
                                                         std::uint32_t count, std::uint32_t b,
@@ -168,28 +201,27 @@ template <bool Writing>
                                                         const char16_t* input,
                                                         std::uint32_t& outputLength, char* output,
                                                         const std::uint8_t* flags) noexcept {
-  constexpr std::uint32_t Most = MostDigits(DeltaLimit(0xFFFF, TwoRegisterLimit));
   const std::uint32_t capacity = outputLength;
   std::uint32_t out;
-  if (const TPunycodeStatus status =
-          WriteBasic<char16_t, Writing>(inputLength, input, b, capacity, output, flags, out);
-      status != pcSuccess) {
-    return status;
-  }
-  std::uint32_t lastValue = InitialN - 1;
-  std::uint32_t lastPassed = 0;
-  std::uint32_t bias = InitialBias;
-  for (std::uint32_t e = 0; e < count; ++e) {
-    const std::uint32_t record = sorted[e];
-    const std::uint32_t delta = LaneDelta(record, lastValue, lastPassed);
-    const bool flag = Writing && flags != nullptr && flags[record & LaneRecord::PositionMask] != 0;
-    if (const TPunycodeStatus status =
-            EmitDelta<Writing, Most>(delta, bias, flag, out, capacity, output);
-        status != pcSuccess) {
-      return status;
+  TPunycodeStatus status =
+      WriteBasic<char16_t, Writing>(inputLength, input, b, capacity, output, flags, out);
+  if (status != pcSuccess) return status;
+  if constexpr (Writing) {
+    // At most 2 * LaneCount deltas of LaneMostDigits each: the product cannot wrap.
+    if (capacity - out >= count * LaneMostDigits) {
+      status = flags != nullptr
+                   ? WalkRecords<true, true, true>(sorted, count, b, out, capacity, output, flags)
+                   : WalkRecords<true, true, false>(sorted, count, b, out, capacity, output, flags);
+    } else {
+      status =
+          flags != nullptr
+              ? WalkRecords<true, false, true>(sorted, count, b, out, capacity, output, flags)
+              : WalkRecords<true, false, false>(sorted, count, b, out, capacity, output, flags);
     }
-    bias = FastAdapt<TwoRegisterLimit + 1>(delta, b + e + 1, e == 0);
+  } else {
+    status = WalkRecords<false, false, false>(sorted, count, b, out, capacity, output, flags);
   }
+  if (status != pcSuccess) return status;
   outputLength = out;
   return pcSuccess;
 }
