@@ -57,6 +57,34 @@ constexpr std::uint32_t Divide(std::uint32_t n, std::uint32_t d) noexcept {
   return d == 1 ? n : DivideByTable(n, d);
 }
 
+// One divisor for a few divisions: its reciprocal is computed as soon as the divisor is
+// known, so that each quotient later costs a multiply instead of a divide instruction in the
+// chain of the dividends.
+class TDivisor {
+ public:
+  explicit TDivisor(std::uint32_t d) noexcept : FD(d) {
+#if PUNYCODE_INT128
+    FReciprocal = d > 1 ? ~std::uint64_t{0} / d + 1 : 0;
+#endif
+  }
+  std::uint32_t Value() const noexcept {
+    return FD;
+  }
+  std::uint32_t Quotient(std::uint32_t n) const noexcept {
+#if PUNYCODE_INT128
+    return FD > 1 ? static_cast<std::uint32_t>(MulHigh(FReciprocal, n)) : n;
+#else
+    return n / FD;
+#endif
+  }
+
+ private:
+  std::uint32_t FD;
+#if PUNYCODE_INT128
+  std::uint64_t FReciprocal;  // ceil(2^64 / d), as in Reciprocals
+#endif
+};
+
 // The number of set bits, inline: std::popcount calls a library routine where the POPCNT
 // instruction is not known to be there, which the library never assumes.
 constexpr std::uint32_t CountBits(std::uint64_t x) noexcept {

@@ -74,13 +74,22 @@ TPunycodeStatus DecodeNumbers(std::uint32_t inputLength, const unsigned char* in
   out = b;
   for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
     const std::uint32_t oldi = i;
+    // Beyond the table, the divisor of both divisions below is prepared while the digits
+    // are read.
+    const TDivisor points(PointLimit <= SmallDivisorLimit ? 1 : out + 1);
     if (const TPunycodeStatus status =
             ReadNumber</*Padded=*/false>(input, in, inputLength, i, bias);
         status != pcSuccess) {
       return status;
     }
-    bias = FastAdapt<PointLimit>(i - oldi, out + 1, oldi == 0);
-    const std::uint32_t step = Divide<PointLimit>(i, out + 1);
+    std::uint32_t step;
+    if constexpr (PointLimit <= SmallDivisorLimit) {
+      bias = FastAdapt<PointLimit>(i - oldi, out + 1, oldi == 0);
+      step = Divide<PointLimit>(i, out + 1);
+    } else {
+      bias = FastAdapt(i - oldi, points, oldi == 0);
+      step = points.Quotient(i);
+    }
     if (step > MaxInt - n) return pcOverflow;
     n += step;
     i -= step * (out + 1);

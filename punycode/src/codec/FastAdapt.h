@@ -35,6 +35,16 @@ inline constexpr auto SmallAdapt = [] {
   return table;
 }();
 
+// Section 6.1 after the division by the point count.
+[[gnu::always_inline]] inline constexpr std::uint32_t AdaptRest(std::uint32_t scaled) noexcept {
+  std::uint32_t k = 0;
+  while (scaled > AdaptLimit) {
+    scaled /= Base - TMin;
+    k += Base;
+  }
+  return k + AdaptTail[scaled];
+}
+
 // Adapt(delta, numPoints, firstTime). PointLimit: a bound above numPoints that the caller
 // knows, which picks the cheapest division and, below SmallAdaptPoints, the table.
 template <std::uint32_t PointLimit = MaxInt>
@@ -46,12 +56,15 @@ template <std::uint32_t PointLimit = MaxInt>
     if (scaled < SmallAdaptDeltas) return SmallAdapt[numPoints][scaled];
   }
   scaled += Divide<PointLimit>(scaled, numPoints);
-  std::uint32_t k = 0;
-  while (scaled > AdaptLimit) {
-    scaled /= Base - TMin;
-    k += Base;
-  }
-  return k + AdaptTail[scaled];
+  return AdaptRest(scaled);
+}
+
+// The same with the point count as a divisor prepared ahead.
+[[gnu::always_inline]] inline std::uint32_t FastAdapt(std::uint32_t delta, const TDivisor& points,
+                                                      bool firstTime) noexcept {
+  std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
+  scaled += points.Quotient(scaled);
+  return AdaptRest(scaled);
 }
 
 }  // namespace PunyCode::Detail
