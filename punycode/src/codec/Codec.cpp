@@ -140,7 +140,10 @@ template <class TUnit>
 TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const TUnit* input,
                               std::uint32_t& outputLength, char* output,
                               const std::uint8_t* caseFlags) noexcept {
-  if (!IsEncoderPath(path) || !Accepts(path, UnitOf<TUnit>, inputLength)) path = cpEncodeInPlace;
+  if (path == cpEncodeInPlace || !IsEncoderPath(path) ||
+      !Accepts(path, UnitOf<TUnit>, inputLength)) {
+    return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+  }
   return WriteOrMeasure(output, [&](auto writing) {
     constexpr bool Writing = decltype(writing)::value;
     const std::uint8_t* flags = Writing ? caseFlags : nullptr;
@@ -181,7 +184,10 @@ template <class TUnit>
 TPunycodeStatus DecodeThrough(TCodecPath path, std::uint32_t inputLength, const char* text,
                               std::uint32_t& outputLength, TUnit* output,
                               std::uint8_t* caseFlags) noexcept {
-  if (IsEncoderPath(path) || !Accepts(path, UnitOf<TUnit>, inputLength)) path = cpDecodeInPlace;
+  if (path == cpDecodeInPlace || IsEncoderPath(path) ||
+      !Accepts(path, UnitOf<TUnit>, inputLength)) {
+    return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
+  }
   switch (path) {
     case cpDecodeOnStack:
       return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
@@ -248,30 +254,6 @@ TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
 }
 
 namespace Detail {
-
-bool Accepts(TCodecPath path, TCodecUnit unit, std::uint32_t length) noexcept {
-  switch (path) {
-    case cpEncodeInPlace:
-    case cpEncodePerValue:
-    case cpEncodeFenwick:
-    case cpDecodeInPlace:
-    case cpDecodeMoving:
-    case cpDecodeOffline:
-      return true;
-    case cpEncodeOneRegister:
-      return PUNYCODE_SSE2 && unit == cuChar16 && length >= 1 && length <= OneRegisterLimit;
-    case cpEncodeTwoRegisters:
-      return PUNYCODE_SSE2 && unit == cuChar16 && length > OneRegisterLimit &&
-             length <= TwoRegisterLimit;
-    case cpEncodeRanked:
-      return length <= RankedLimit;
-    case cpEncodeMasked:
-      return length <= MaskedLimit;
-    case cpDecodeOnStack:
-      return length <= OnStackLimit;
-  }
-  return false;
-}
 
 std::span<const TCodecPath> AvailablePaths() noexcept {
   return BuiltPaths;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Platform.h"
 #include "PunyCode.h"
 
 namespace PunyCode::Detail {
@@ -57,7 +58,30 @@ inline constexpr std::uint32_t PerValueBatch = 16;
 
 // True when path can take an input of length units (encoders) or chars (decoders) with
 // that unit type. Paths that the build lacks accept nothing.
-[[nodiscard]] bool Accepts(TCodecPath path, TCodecUnit unit, std::uint32_t length) noexcept;
+[[nodiscard]] constexpr bool Accepts(TCodecPath path, TCodecUnit unit,
+                                     std::uint32_t length) noexcept {
+  switch (path) {
+    case cpEncodeInPlace:
+    case cpEncodePerValue:
+    case cpEncodeFenwick:
+    case cpDecodeInPlace:
+    case cpDecodeMoving:
+    case cpDecodeOffline:
+      return true;
+    case cpEncodeOneRegister:
+      return PUNYCODE_SSE2 && unit == cuChar16 && length >= 1 && length <= OneRegisterLimit;
+    case cpEncodeTwoRegisters:
+      return PUNYCODE_SSE2 && unit == cuChar16 && length > OneRegisterLimit &&
+             length <= TwoRegisterLimit;
+    case cpEncodeRanked:
+      return length <= RankedLimit;
+    case cpEncodeMasked:
+      return length <= MaskedLimit;
+    case cpDecodeOnStack:
+      return length <= OnStackLimit;
+  }
+  return false;
+}
 
 // Every path of this build, encoders first.
 [[nodiscard]] std::span<const TCodecPath> AvailablePaths() noexcept;
