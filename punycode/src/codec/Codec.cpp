@@ -57,12 +57,9 @@ template <class TUnit, bool Writing>
 [[gnu::noinline]] TPunycodeStatus EncodeLong(std::uint32_t inputLength, const TUnit* input,
                                              std::uint32_t& outputLength, char* output,
                                              const std::uint8_t* flags) noexcept {
-  std::uint32_t b;
   TValueBatch batch;
-  if (SurveyLabel(inputLength, input, b, batch) != pcSuccess) return pcBadInput;
-  if (!batch.More) {
-    return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags, b,
-                                          batch);
+  if (HasFewValues(inputLength, input, batch)) {
+    return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags, &batch);
   }
   return EncodeFenwick<TUnit, Writing>(inputLength, input, outputLength, output, flags);
 }
@@ -164,13 +161,9 @@ TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const 
         return EncodeRanked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
       case cpEncodeMasked:
         return EncodeMasked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
-      case cpEncodePerValue: {
-        std::uint32_t b;
-        TValueBatch batch;
-        if (SurveyLabel(inputLength, input, b, batch) != pcSuccess) return pcBadInput;
-        return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags, b,
-                                              batch);
-      }
+      case cpEncodePerValue:
+        return EncodePerValue<TUnit, Writing>(inputLength, input, outputLength, output, flags,
+                                              nullptr);
       case cpEncodeFenwick:
         return EncodeFenwick<TUnit, Writing>(inputLength, input, outputLength, output, flags);
       default:
