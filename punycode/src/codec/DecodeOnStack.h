@@ -58,7 +58,7 @@ template <std::size_t Piece>
 
 // A later number as ReadNumber reads it. Most have one or two digits, about one as often as
 // the other, so those two are told apart without a branch, which would fail about every
-// other number; the rest take ReadNumber's loop from the start.
+// other number; the rest take ReadNumber's loop from the third digit.
 [[gnu::always_inline]] inline TPunycodeStatus ReadLaterNumber(const unsigned char* text,
                                                               std::uint32_t& in, std::uint32_t& i,
                                                               std::uint32_t bias) noexcept {
@@ -71,7 +71,11 @@ template <std::size_t Piece>
   const auto firstLeft = static_cast<std::int32_t>(first - thresholds[0]);
   const auto secondLeft = static_cast<std::int32_t>(second - thresholds[1]);
   // A second digit that is not the last, or no digit at all.
-  if ((firstLeft | secondLeft) >= 0) return ReadNumber</*Padded=*/true>(text, in, 0, i, bias);
+  if ((firstLeft | secondLeft) >= 0) {
+    if (second >= Base) return pcBadInput;
+    i += first + second * DigitWeights[bias][1];
+    return ReadNumber</*Padded=*/true, /*First=*/false, /*Read=*/2>(text, in, 0, i, bias);
+  }
   const auto more = static_cast<std::uint32_t>(~(firstLeft >> 31));  // all ones for two digits
   i += first + (second * DigitWeights[bias][1] & more);
   in += 1 + (more & 1);

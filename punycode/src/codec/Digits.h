@@ -196,16 +196,18 @@ inline constexpr auto DigitWeights = [] {
 // loop's tests in its order. Padded: an on-stack text, of at most OnStackLimit chars and so
 // i, followed by a zero, which fails as bad input as the end of the text does, so no test of
 // the end is needed; otherwise end is the text's length. First: the first number, under the
-// initial bias, whose thresholds and weights are then constants.
-template <bool Padded, bool First = false>
+// initial bias, whose thresholds and weights are then constants. Read: digits of the number
+// added to i already, none of them the last.
+template <bool Padded, bool First = false, std::uint32_t Read = 0>
 [[gnu::always_inline]] inline TPunycodeStatus ReadNumber(const unsigned char* text,
                                                          std::uint32_t& in, std::uint32_t end,
                                                          std::uint32_t& i,
                                                          std::uint32_t bias) noexcept {
   const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
   const std::uint32_t* weights = DigitWeights[First ? InitialBias : bias].data();
-  std::uint32_t j = 0;
-  std::uint32_t w = 1;
+  static_assert(Read == 0 || (Padded && Read < UncheckedDigits));
+  std::uint32_t j = Read;
+  std::uint32_t w = weights[Read];
   if (Padded || (end - in >= UncheckedDigits && i <= UncheckedStart)) {
 #pragma GCC unroll 6
     for (; j < UncheckedDigits; ++j) {
