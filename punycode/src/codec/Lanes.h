@@ -98,35 +98,32 @@ inline __m128i LoadLanes(std::uint32_t inputLength, const char16_t* input) noexc
   return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 
-// A lane path's record of one non-basic unit, in 32 bits: its value, its points (one more
-// than the units below its value), its passed count (points less the units below it before
-// it) and its position.
+// A lane path's record of one non-basic unit, in 32 bits, a field in each byte but the value:
+// the value, the position, and the passed count: the points (one more than the units below
+// its value) less the units below it before it.
 namespace LaneRecord {
-inline constexpr std::uint32_t PositionBits = 4;
-inline constexpr std::uint32_t CountBits = 5;
-inline constexpr std::uint32_t PassedShift = PositionBits;
-inline constexpr std::uint32_t PointsShift = PassedShift + CountBits;
+inline constexpr std::uint32_t PassedMask = 0xFF;
+inline constexpr std::uint32_t PositionShift = 8;
+inline constexpr std::uint32_t PositionMask = 0xFF;
 inline constexpr std::uint32_t ValueShift = 16;
-inline constexpr std::uint32_t PositionMask = (1u << PositionBits) - 1;
-inline constexpr std::uint32_t CountMask = (1u << CountBits) - 1;
-static_assert(TwoRegisterLimit <= PositionMask + 1 && TwoRegisterLimit + 1 <= CountMask &&
-              PointsShift + CountBits <= ValueShift);
+static_assert(TwoRegisterLimit + 1 <= PassedMask && TwoRegisterLimit <= PositionMask);
 }  // namespace LaneRecord
 
 // The most digits that a register path's delta takes.
 inline constexpr std::uint32_t LaneMostDigits = MostDigits(DeltaLimit(0xFFFF, TwoRegisterLimit));
 
-// A unit's delta from its record: the steps of n from the previous value, each over the
-// units below this one and the unit itself, plus the handled units passed since the previous
-// unit, (value - last value) * points + last passed - passed. For a repeated value the
-// steps vanish; before the first unit, the value is InitialN - 1 and passed is 0.
-[[gnu::always_inline]] inline std::uint32_t LaneDelta(std::uint32_t record,
+// The delta of the record at rank e among the non-basic units: the steps of n from the
+// previous value, each over the units below this one and the unit itself, plus the handled
+// units passed since the previous unit, (value - last value) * points + last passed - passed.
+// For a new value the points are b + 1 + e, the basic units and the records before it, all
+// below it; for a repeated one the steps vanish. Before the first unit, the value is
+// InitialN - 1 and passed is 0.
+[[gnu::always_inline]] inline std::uint32_t LaneDelta(std::uint32_t record, std::uint32_t points,
                                                       std::uint32_t& lastValue,
                                                       std::uint32_t& lastPassed) noexcept {
   using namespace LaneRecord;
   const std::uint32_t value = record >> ValueShift;
-  const std::uint32_t passed = record >> PassedShift & CountMask;
-  const std::uint32_t points = record >> PointsShift & CountMask;
+  const std::uint32_t passed = record & PassedMask;
   const std::uint32_t delta = (value - lastValue) * points + lastPassed - passed;
   lastValue = value;
   lastPassed = passed;
@@ -145,9 +142,7 @@ template <std::uint32_t Lanes = LaneCount>
   using namespace LaneRecord;
   const __m128i points = _mm_sub_epi16(below, _mm_cmpeq_epi16(below, below));
   const __m128i passed = _mm_sub_epi16(points, belowBefore);
-  const __m128i packed = _mm_or_si128(
-      _mm_or_si128(_mm_slli_epi16(points, PointsShift), _mm_slli_epi16(passed, PassedShift)),
-      position);
+  const __m128i packed = _mm_or_si128(_mm_slli_epi16(position, PositionShift), passed);
   alignas(16) std::uint32_t records[LaneCount];
   // The value in the high half of each record, the packed counts in the low one.
   static_assert(ValueShift == 16);
@@ -178,8 +173,9 @@ template <bool Writing, bool Roomy, bool HasFlags>
   std::uint32_t bias = InitialBias;
   for (std::uint32_t e = 0; e < count; ++e) {
     const std::uint32_t record = sorted[e];
-    const std::uint32_t delta = LaneDelta(record, lastValue, lastPassed);
-    const bool flag = HasFlags && flags[record & LaneRecord::PositionMask] != 0;
+    const std::uint32_t delta = LaneDelta(record, b + 1 + e, lastValue, lastPassed);
+    const bool flag =
+        HasFlags && flags[record >> LaneRecord::PositionShift & LaneRecord::PositionMask] != 0;
     if constexpr (Writing && Roomy) {
       WriteDigits<Most>(delta, bias, flag, output, out);
     } else if (const TPunycodeStatus status = EmitDelta<Writing, Most, /*Bounded=*/true>(
