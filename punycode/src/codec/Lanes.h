@@ -158,34 +158,50 @@ template <std::uint32_t Lanes = LaneCount>
     sorted[slots[g]] = records[g];
 }
 
-// The deltas of the count records in the order of the in-place loop, after out chars:
-// measuring counts their digits, writing writes them. Roomy: the capacity holds the most
-// digits that every delta can take, so it needs no test. HasFlags: flags are given.
+// The delta of the record at rank e: measuring counts its digits, writing writes them; then
+// the bias after it. Roomy: the capacity holds the most digits that every delta can take,
+// so it needs no test. HasFlags: flags are given. First: the record of rank 0, whose
+// adaptation divides by Damp (section 6.1).
+template <bool Writing, bool Roomy, bool HasFlags, bool First>
+[[gnu::always_inline]] inline TPunycodeStatus WalkRecord(std::uint32_t record, std::uint32_t e,
+                                                         std::uint32_t b, std::uint32_t& lastValue,
+                                                         std::uint32_t& lastPassed,
+                                                         std::uint32_t& bias, std::uint32_t& out,
+                                                         std::uint32_t capacity, char* output,
+                                                         const std::uint8_t* flags) noexcept {
+  constexpr std::uint32_t Most = LaneMostDigits;
+  const std::uint32_t delta = LaneDelta(record, b + 1 + e, lastValue, lastPassed);
+  const bool flag =
+      HasFlags && flags[record >> LaneRecord::PositionShift & LaneRecord::PositionMask] != 0;
+  if constexpr (Writing && Roomy) {
+    WriteDigits<Most>(delta, bias, flag, output, out);
+  } else if (const TPunycodeStatus status = EmitDelta<Writing, Most, /*Bounded=*/true>(
+                 delta, bias, flag, out, capacity, output);
+             status != pcSuccess) {
+    return status;
+  }
+  bias = FastAdapt<TwoRegisterLimit + 1>(delta, b + e + 1, First);
+  return pcSuccess;
+}
+
+// The deltas of the count records in the order of the in-place loop, after out chars.
 template <bool Writing, bool Roomy, bool HasFlags>
 [[gnu::always_inline]] inline TPunycodeStatus WalkRecords(const std::uint32_t* sorted,
                                                           std::uint32_t count, std::uint32_t b,
                                                           std::uint32_t& out,
                                                           std::uint32_t capacity, char* output,
                                                           const std::uint8_t* flags) noexcept {
-  constexpr std::uint32_t Most = LaneMostDigits;
+  if (count == 0) return pcSuccess;
   std::uint32_t lastValue = InitialN - 1;
   std::uint32_t lastPassed = 0;
   std::uint32_t bias = InitialBias;
-  for (std::uint32_t e = 0; e < count; ++e) {
-    const std::uint32_t record = sorted[e];
-    const std::uint32_t delta = LaneDelta(record, b + 1 + e, lastValue, lastPassed);
-    const bool flag =
-        HasFlags && flags[record >> LaneRecord::PositionShift & LaneRecord::PositionMask] != 0;
-    if constexpr (Writing && Roomy) {
-      WriteDigits<Most>(delta, bias, flag, output, out);
-    } else if (const TPunycodeStatus status = EmitDelta<Writing, Most, /*Bounded=*/true>(
-                   delta, bias, flag, out, capacity, output);
-               status != pcSuccess) {
-      return status;
-    }
-    bias = FastAdapt<TwoRegisterLimit + 1>(delta, b + e + 1, e == 0);
+  TPunycodeStatus status = WalkRecord<Writing, Roomy, HasFlags, /*First=*/true>(
+      sorted[0], 0, b, lastValue, lastPassed, bias, out, capacity, output, flags);
+  for (std::uint32_t e = 1; e < count && status == pcSuccess; ++e) {
+    status = WalkRecord<Writing, Roomy, HasFlags, /*First=*/false>(
+        sorted[e], e, b, lastValue, lastPassed, bias, out, capacity, output, flags);
   }
-  return pcSuccess;
+  return status;
 }
 
 // The walk of the register paths over the count non-basic units' records, after the b basic
