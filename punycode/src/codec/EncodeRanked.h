@@ -40,7 +40,7 @@ inline void RankKeys(const std::uint32_t* keys, std::uint32_t count,
   static_assert(RankedLimit == 16);
 #if PUNYCODE_VECTORS
   // The ranks of all sixteen slots at once, one key below them at a time.
-  using TInt4 = std::int32_t __attribute__((vector_size(16)));
+  using TInt4 [[gnu::vector_size(16)]] = std::int32_t;
   TInt4 slots[4];
   std::memcpy(slots, keys, sizeof slots);
   TInt4 ranks[4] = {};
