@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "CodecPaths.h"
 #include "Corpus.h"
 #include "PunyCode.h"
+#include "codec/Paths.h"
 
 namespace {
 
@@ -19,19 +19,22 @@ using namespace PunyCode;
 using namespace PunyCode::Detail;
 using PunyCodeBench::TCorpus;
 
-// The public routines for cpChosen, so that the rows time exactly what users call.
-TPunycodeStatus Encode(TCodecPath path, const std::u16string& label, std::uint32_t& length,
+// What a row times: the public routines, or the straightforward in-place loops that their
+// paths are held to.
+enum TWay : std::uint8_t { wyChosen, wyInPlace };
+
+TPunycodeStatus Encode(TWay way, const std::u16string& label, std::uint32_t& length,
                        char* output = nullptr) {
   const auto size = static_cast<std::uint32_t>(label.size());
-  return path == cpChosen ? PunycodeEncode(size, label.data(), length, output)
-                          : PunycodeEncodeVia(path, size, label.data(), length, output);
+  return way == wyChosen ? PunycodeEncode(size, label.data(), length, output)
+                         : EncodeVia(cpEncodeInPlace, size, label.data(), length, output);
 }
 
-TPunycodeStatus Decode(TCodecPath path, const std::string& text, std::uint32_t& length,
+TPunycodeStatus Decode(TWay way, const std::string& text, std::uint32_t& length,
                        char16_t* output = nullptr) {
   const auto size = static_cast<std::uint32_t>(text.size());
-  return path == cpChosen ? PunycodeDecode(size, text.data(), length, output)
-                          : PunycodeDecodeVia(path, size, text.data(), length, output);
+  return way == wyChosen ? PunycodeDecode(size, text.data(), length, output)
+                         : DecodeVia(cpDecodeInPlace, size, text.data(), length, output);
 }
 
 // Labels (or names) and input bytes per second, and the time per label (or name).
@@ -60,26 +63,25 @@ std::size_t TextBytes(const std::vector<std::string>& texts) {
 
 std::string EncodeOrDie(const std::u16string& label) {
   std::uint32_t length = 0;
-  if (Encode(cpChosen, label, length) != pcSuccess) {
+  if (Encode(wyChosen, label, length) != pcSuccess) {
     std::fprintf(stderr, "PunyCodeBench: a corpus label does not encode\n");
     std::exit(1);
   }
   std::string text(length, '\0');
-  (void)Encode(cpChosen, label, length, text.data());
+  (void)Encode(wyChosen, label, length, text.data());
   return text;
 }
 
 // Measure, then write into a buffer of the measured length: the two calls of the domain layer.
-void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& labels,
-                 TCodecPath path) {
+void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& labels, TWay way) {
   std::string buffer;
   for (const auto& label : labels)
     buffer.resize(std::max(buffer.size(), 8 * label.size() + 8));
   for (auto _ : state) {
     for (const auto& label : labels) {
       std::uint32_t length = 0;
-      if (Encode(path, label, length) != pcSuccess ||
-          Encode(path, label, length, buffer.data()) != pcSuccess) {
+      if (Encode(way, label, length) != pcSuccess ||
+          Encode(way, label, length, buffer.data()) != pcSuccess) {
         state.SkipWithError("encoding failed");
         return;
       }
@@ -91,13 +93,12 @@ void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& lab
 }
 
 // One writing call into a buffer that is large enough, no measuring first.
-void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labels,
-                TCodecPath path) {
+void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labels, TWay way) {
   std::string buffer(512, '\0');
   for (auto _ : state) {
     for (const auto& label : labels) {
       auto length = static_cast<std::uint32_t>(buffer.size());
-      if (Encode(path, label, length, buffer.data()) != pcSuccess) {
+      if (Encode(way, label, length, buffer.data()) != pcSuccess) {
         state.SkipWithError("encoding failed");
         return;
       }
@@ -110,14 +111,14 @@ void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labe
 
 // One call with the text's length as capacity, which always suffices, as the domain layer
 // decodes.
-void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
+void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, TWay way) {
   std::u16string buffer;
   for (const auto& text : texts)
     buffer.resize(std::max(buffer.size(), text.size()));
   for (auto _ : state) {
     for (const auto& text : texts) {
       auto length = static_cast<std::uint32_t>(text.size());
-      if (Decode(path, text, length, buffer.data()) != pcSuccess) {
+      if (Decode(way, text, length, buffer.data()) != pcSuccess) {
         state.SkipWithError("decoding failed");
         return;
       }
@@ -128,15 +129,15 @@ void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, 
   Count(state, texts.size(), TextBytes(texts));
 }
 
-void DecodePairs(benchmark::State& state, const std::vector<std::string>& texts, TCodecPath path) {
+void DecodePairs(benchmark::State& state, const std::vector<std::string>& texts, TWay way) {
   std::u16string buffer;
   for (const auto& text : texts)
     buffer.resize(std::max(buffer.size(), text.size()));
   for (auto _ : state) {
     for (const auto& text : texts) {
       std::uint32_t length = 0;
-      if (Decode(path, text, length) != pcSuccess ||
-          Decode(path, text, length, buffer.data()) != pcSuccess) {
+      if (Decode(way, text, length) != pcSuccess ||
+          Decode(way, text, length, buffer.data()) != pcSuccess) {
         state.SkipWithError("decoding failed");
         return;
       }
@@ -163,8 +164,8 @@ void NamesToUnicode(benchmark::State& state, const std::vector<std::string>& nam
   Count(state, names.size(), TextBytes(names));
 }
 
-const char* PathName(TCodecPath path) {
-  return path == cpChosen ? "chosen" : "inplace";
+const char* WayName(TWay way) {
+  return way == wyChosen ? "chosen" : "inplace";
 }
 
 // The in-place baseline is quadratic; past these lengths one call takes seconds.
@@ -197,25 +198,26 @@ void RegisterAll() {
     for (const auto& label : corpus.Labels)
       corpusTexts.push_back(EncodeOrDie(label));
   }
-  for (const TCodecPath path : {cpChosen, cpInPlace}) {
+  for (const TWay way : {wyChosen, wyInPlace}) {
     for (std::size_t k = 0; k < corpora.size(); ++k) {
-      const std::string suffix = corpora[k].Name + "/" + PathName(path);
+      const std::string suffix = corpora[k].Name + "/" + WayName(way);
       const auto& labels = corpora[k].Labels;
       const auto& corpusTexts = texts[k];
       benchmark::RegisterBenchmark(
           ("LabelEncode/" + suffix).c_str(),
-          [&labels, path](benchmark::State& state) { EncodePairs(state, labels, path); });
+          [&labels, way](benchmark::State& state) { EncodePairs(state, labels, way); });
       benchmark::RegisterBenchmark(
           ("LabelDecode/" + suffix).c_str(),
-          [&corpusTexts, path](benchmark::State& state) { DecodePairs(state, corpusTexts, path); });
-      if (k <= 1) {  // the two corpora that the peer figures describe
+          [&corpusTexts, way](benchmark::State& state) { DecodePairs(state, corpusTexts, way); });
+      // One call where the peer's figures or the targets describe it.
+      if (corpora[k].Name == "psl" || corpora[k].Name == "scripts" || corpora[k].Name == "short" ||
+          corpora[k].Name == "cjk") {
         benchmark::RegisterBenchmark(
             ("LabelEncodeOnce/" + suffix).c_str(),
-            [&labels, path](benchmark::State& state) { EncodeOnce(state, labels, path); });
-        benchmark::RegisterBenchmark(("LabelDecodeOnce/" + suffix).c_str(),
-                                     [&corpusTexts, path](benchmark::State& state) {
-                                       DecodeOnce(state, corpusTexts, path);
-                                     });
+            [&labels, way](benchmark::State& state) { EncodeOnce(state, labels, way); });
+        benchmark::RegisterBenchmark(
+            ("LabelDecodeOnce/" + suffix).c_str(),
+            [&corpusTexts, way](benchmark::State& state) { DecodeOnce(state, corpusTexts, way); });
       }
     }
   }
@@ -249,20 +251,20 @@ void RegisterAll() {
   // a filtered run does not pay for the long ones.
   for (const bool many : {true, false}) {
     for (std::uint32_t length = 1000; length <= 1'000'000; length *= 10) {
-      for (const TCodecPath path : {cpChosen, cpInPlace}) {
+      for (const TWay way : {wyChosen, wyInPlace}) {
         const std::string suffix =
-            std::string(many ? "many/" : "few/") + PathName(path) + "/" + std::to_string(length);
-        if (path == cpChosen || length <= InPlaceLimit(many, true)) {
+            std::string(many ? "many/" : "few/") + WayName(way) + "/" + std::to_string(length);
+        if (way == wyChosen || length <= InPlaceLimit(many, true)) {
           benchmark::RegisterBenchmark(("ScaleEncode/" + suffix).c_str(),
-                                       [many, length, path](benchmark::State& state) {
-                                         EncodePairs(state, ScaleInput(many, length).Labels, path);
+                                       [many, length, way](benchmark::State& state) {
+                                         EncodePairs(state, ScaleInput(many, length).Labels, way);
                                        })
               ->Unit(benchmark::kMillisecond);
         }
-        if (path == cpChosen || length <= InPlaceLimit(many, false)) {
+        if (way == wyChosen || length <= InPlaceLimit(many, false)) {
           benchmark::RegisterBenchmark(("ScaleDecode/" + suffix).c_str(),
-                                       [many, length, path](benchmark::State& state) {
-                                         DecodePairs(state, ScaleInput(many, length).Texts, path);
+                                       [many, length, way](benchmark::State& state) {
+                                         DecodePairs(state, ScaleInput(many, length).Texts, way);
                                        })
               ->Unit(benchmark::kMillisecond);
         }

@@ -1,7 +1,10 @@
 #include "Corpus.h"
 
+#include <PunyCode.h>
+
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <utility>
 
 namespace PunyCodeBench {
@@ -87,6 +90,63 @@ std::uint32_t LabelLength(const TScript& script, TDraw& draw) {
 
 constexpr std::uint32_t LabelsPerScript = 1000;
 
+// The internationalised labels of the public suffix list as it stood when this was written
+// (top-level labels, and second-level ones such as Japanese prefectures and Norwegian
+// municipalities), in their Unicode form.
+constexpr std::string_view SuffixText =
+    "中国 中國 香港 台湾 台灣 新加坡 澳門 澳门 한국 рф рус укр срб "
+    "бг қаз мкд мон бел ею ελ ευ გე հայ ישראל ایران "
+    "امارات السعودية مصر عمان قطر البحرين الاردن "
+    "الجزائر المغرب تونس سودان سورية فلسطين موريتانيا "
+    "پاکستان ڀارت بھارت عراق مليسيا بارت ලංකා "
+    "இலங்கை இந்தியா சிங்கப்பூர் భారత్ "
+    "ಭಾರತ ഭാരതം ভারত ভাৰত বাংলা ਭਾਰਤ "
+    "ભારત ଭାରତ भारत भारतम् भारोत ไทย "
+    "ศึกษา ธุรกิจ รัฐบาล ทหาร เน็ต "
+    "องค์กร 中信 中文网 企业 佛山 信息 健康 八卦 公司 公益 商城 "
+    "商店 商标 嘉里 嘉里大酒店 在线 大众汽车 大拿 天主教 娱乐 家電 "
+    "工行 广东 微博 慈善 我爱你 手机 招聘 政务 政府 新闻 时尚 书籍 "
+    "机构 淡马锡 游戏 点看 珠宝 移动 组织机构 网址 网店 网站 网络 "
+    "联通 谷歌 购物 通販 集团 電訊盈科 飞利浦 食品 餐厅 香格里拉 "
+    "诺基亚 亚马逊 닷넷 닷컴 삼성 みんな グーグル クラウド コム "
+    "ストア セール ファッション ポイント アマゾン москва онлайн "
+    "сайт дети орг ком католик संगठन कॉम नेट קום "
+    "ابوظبي اتصالات ارامكو العليان بازار بيتك شبكة عرب "
+    "كاثوليك موقع همراه كوم 個人 教育 組織 網絡 箇人 敎育 个人 "
+    "组织 組织 網络 组織 網路 商業 北海道 青森 岩手 宮城 秋田 山形 "
+    "福島 茨城 栃木 群馬 埼玉 千葉 東京 神奈川 新潟 富山 石川 福井 "
+    "山梨 長野 岐阜 静岡 愛知 三重 滋賀 京都 大阪 兵庫 奈良 和歌山 "
+    "鳥取 島根 岡山 広島 山口 徳島 香川 愛媛 高知 福岡 佐賀 長崎 熊本 "
+    "大分 宮崎 鹿児島 沖縄 ålesund ålgård åmli åmot årdal ås åseral åsnes "
+    "øksnes ørland ørskog ørsta østre-toten øvre-eiker øyer øygarden øystre-slidre "
+    "bådåddjå bærum båtsfjord bievát bømlo davvenjárga fræna frøya gáivuotna gálsá "
+    "gáŋgaviika hábmer hámmárfeasta hápmir hobøl kåfjord kárášjohka láhppi lærdal "
+    "lødingen lørenskog måsøy mátta-várjjat mosjøen målselv nååmesjevuemie nærøy "
+    "porsáŋgu råde råholt rælingen røros rømskog røst røyken røyrvik sálat skånland "
+    "snåsa snåase sømna søndre-land sør-aurdal sør-fron sør-odal sør-varanger sørfold "
+    "sørreisa sørum tjøme træna tønsberg unjárga vågå vågan vågsøy værøy várggát "
+    "vegårshei våler ákŋoluokta áltá báhcavuotna báhccavuotna báidár bearalváhki "
+    "aurskog-høland bjarkøy hå kvitsøy kvæfjord kvænangen høyanger høylandet hægebostad "
+    "mjøndalen rådøy rørvik lindås sandøy berlevåg evenášši rødøy lurøy meløy "
+    "gildeskål bodø hamarøy skjåk fåberg gjøvik holtålen klæbu stjørdal meråker "
+    "inderøy averøy herøy førde jølster radøy osterøy askøy karmøy tysvær finnøy "
+    "rennesøy søgne risør kragerø bø nøtterøy våle trøgstad oppegård krødsherad ål "
+    "flå ráisa loabát ráhkkerávju møre-og-romsdal sør-trøndelag nord-trøndelag "
+    "trøndelag østfold vestvågøy tromsø vardø brønnøy andøy dyrøy tranøy karlsøy "
+    "skjervøy vadsø løten hønefoss dønna åfjord sandnessjøen موبايلي คอม";
+
+std::vector<std::u16string> SuffixLabels() {
+  std::vector<std::u16string> labels;
+  for (std::size_t start = 0; start < SuffixText.size();) {
+    const std::size_t stop = std::min(SuffixText.find(' ', start), SuffixText.size());
+    labels.push_back(PunyCode::Utf8ToUtf16(SuffixText.substr(start, stop - start)));
+    start = stop + 1;
+  }
+  return labels;
+}
+
+constexpr std::uint32_t SuffixRounds = 10;
+
 }  // namespace
 
 std::vector<TCorpus> LabelCorpora() {
@@ -115,8 +175,18 @@ std::vector<TCorpus> LabelCorpora() {
     repeated.Labels.insert(repeated.Labels.end(), RepeatedTimes, brief.Labels[k]);
   }
   repeated.Labels.resize(brief.Labels.size());
+  // Each suffix label SuffixRounds times, shuffled, so that no order can be learnt.
+  TCorpus suffixes{"psl", {}};
+  const std::vector<std::u16string> suffixLabels = SuffixLabels();
+  for (std::uint32_t round = 0; round < SuffixRounds; ++round) {
+    suffixes.Labels.insert(suffixes.Labels.end(), suffixLabels.begin(), suffixLabels.end());
+  }
+  for (std::size_t k = suffixes.Labels.size(); k > 1; --k) {
+    std::swap(suffixes.Labels[k - 1], suffixes.Labels[draw.Below(static_cast<std::uint32_t>(k))]);
+  }
   corpora.insert(corpora.begin(), std::move(brief));
   corpora.insert(corpora.begin(), std::move(all));
+  corpora.insert(corpora.begin(), std::move(suffixes));
   corpora.push_back(std::move(repeated));
   return corpora;
 }
@@ -189,9 +259,9 @@ std::u16string ScalingLabel(bool many, std::uint32_t length) {
                                         values.size(), length - label.size())));
     }
   } else {
-    static constexpr char16_t Few[] = u"ab\u0430\u0431\u0432\u0433";
+    static constexpr char16_t Few[] = u"ab\u0430\u0431\u0432\u0433\u0434\u0435";
     for (std::uint32_t k = 0; k < length; ++k)
-      label += Few[draw.Below(6)];
+      label += Few[draw.Below(8)];
   }
   return label;
 }

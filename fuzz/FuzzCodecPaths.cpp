@@ -1,14 +1,15 @@
-// Fuzz target holding the codec's fast paths (the public routines' choice, and the
-// O(n log n) paths at any length) to its straightforward in-place loops, which are RFC 3492
-// section 6 as written: the same status, the same length or the incoming one kept on
-// failure, and the same buffer contents, guard elements untouched.
+// Fuzz target holding the public routines and every path of the build, at every length it
+// accepts, to the codec's straightforward in-place loops, which are RFC 3492 section 6 as
+// written: the same status, the same length or the incoming one kept on failure, guard
+// elements untouched, and what the header promises of the buffers: the encoders' whole
+// buffer after success and failure alike, the decoders' units and flags after success.
 // Input: a mode byte (bit 0: case flags, bit 1: UTF-32, bit 2: decode), two capacity bytes,
 // then what the Encode or the Decode target reads after those three bytes.
 #include <algorithm>
 #include <array>
 
-#include "CodecPaths.h"
 #include "FuzzSupport.h"
+#include "codec/Paths.h"
 
 namespace {
 
@@ -16,7 +17,25 @@ using namespace PunyCodeFuzz;
 using namespace PunyCode::Detail;
 using PunyCode::TPunycodeStatus;
 
-constexpr std::array<TCodecPath, 2> FastPaths = {cpChosen, cpScratch};
+// The public routines, beside the paths of the registry.
+constexpr auto Public = static_cast<TCodecPath>(0xFF);
+
+template <typename TUnit>
+constexpr TCodecUnit UnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
+
+// The public routines and every path of one direction but the in-place one that takes a
+// label of length units or a text of length chars.
+template <typename TUnit>
+std::vector<TCodecPath> WaysFor(bool encoder, std::size_t length) {
+  std::vector<TCodecPath> ways = {Public};
+  for (const TCodecPath path : AvailablePaths()) {
+    if (IsEncoderPath(path) == encoder && path != cpEncodeInPlace && path != cpDecodeInPlace &&
+        Accepts(path, UnitOf<TUnit>, static_cast<std::uint32_t>(length))) {
+      ways.push_back(path);
+    }
+  }
+  return ways;
+}
 
 // The capacities tried: the exact fit and one short when the call succeeds, and one from
 // the input, below the fit or above it.
@@ -43,8 +62,8 @@ TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, const std
   const auto size = static_cast<std::uint32_t>(input.size());
   char* const target = writing ? output.Data() : nullptr;
   const TPunycodeStatus status =
-      path == cpChosen ? PunyCode::PunycodeEncode(size, input.data(), length, target, flags)
-                       : PunycodeEncodeVia(path, size, input.data(), length, target, flags);
+      path == Public ? PunyCode::PunycodeEncode(size, input.data(), length, target, flags)
+                     : EncodeVia(path, size, input.data(), length, target, flags);
   FUZZ_REQUIRE(output.GuardIntact());
   if (!writing) FUZZ_REQUIRE(output.Untouched());
   if (status != PunyCode::pcSuccess) FUZZ_REQUIRE(length == (writing ? capacity : LengthSentinel));
@@ -57,20 +76,20 @@ void CheckEncode(TFuzzReader& reader, bool withFlags, std::uint32_t selector) {
   std::vector<std::uint8_t> flagBytes;
   ReadEncoderInput(reader, withFlags, input, flagBytes);
   const std::uint8_t* flags = withFlags ? flagBytes.data() : nullptr;
-  const TEncodeRun measured = RunEncode(cpInPlace, input, flags, false, 0);
-  for (const TCodecPath path : FastPaths)
+  const auto ways = WaysFor<TUnit>(true, input.size());
+  const TEncodeRun measured = RunEncode(cpEncodeInPlace, input, flags, false, 0);
+  for (const TCodecPath path : ways)
     FUZZ_REQUIRE(RunEncode(path, input, flags, false, 0) == measured);
   const auto bound = static_cast<std::uint32_t>(2 * input.size());
   for (const std::uint32_t capacity :
        Capacities(measured.Status, measured.Length, bound, selector)) {
-    const TEncodeRun expected = RunEncode(cpInPlace, input, flags, true, capacity);
-    for (const TCodecPath path : FastPaths)
+    const TEncodeRun expected = RunEncode(cpEncodeInPlace, input, flags, true, capacity);
+    for (const TCodecPath path : ways)
       FUZZ_REQUIRE(RunEncode(path, input, flags, true, capacity) == expected);
   }
 }
 
-// Units and flags on success. The whole buffers are kept too: the public routines leave
-// what the in-place loop leaves even after a failure on texts that decode by moving.
+// Units and flags; after a failure the decoders' buffers are unspecified.
 template <typename TUnit>
 struct TDecodeRun {
   TPunycodeStatus Status;
@@ -90,8 +109,8 @@ TDecodeRun<TUnit> RunDecode(TCodecPath path, std::string_view text, bool withFla
   TUnit* const units = writing ? output.Data() : nullptr;
   std::uint8_t* const caseFlags = withFlags ? flags.Data() : nullptr;
   const TPunycodeStatus status =
-      path == cpChosen ? PunyCode::PunycodeDecode(size, text.data(), length, units, caseFlags)
-                       : PunycodeDecodeVia(path, size, text.data(), length, units, caseFlags);
+      path == Public ? PunyCode::PunycodeDecode(size, text.data(), length, units, caseFlags)
+                     : DecodeVia(path, size, text.data(), length, units, caseFlags);
   FUZZ_REQUIRE(output.GuardIntact() && flags.GuardIntact());
   if (!writing) FUZZ_REQUIRE(output.Untouched());
   if (!withFlags) FUZZ_REQUIRE(flags.Untouched());
@@ -106,11 +125,8 @@ TDecodeRun<TUnit> RunDecode(TCodecPath path, std::string_view text, bool withFla
 }
 
 template <typename TUnit>
-bool SameDecode(const TDecodeRun<TUnit>& actual, const TDecodeRun<TUnit>& expected, TCodecPath path,
-                std::size_t textSize) {
+bool SameDecode(const TDecodeRun<TUnit>& actual, const TDecodeRun<TUnit>& expected) {
   if (actual.Status != expected.Status || actual.Length != expected.Length) return false;
-  const bool moving = path == cpChosen && textSize <= ShortDecodeLimit;
-  if (moving) return actual.Units == expected.Units && actual.Flags == expected.Flags;
   if (actual.Status != PunyCode::pcSuccess) return true;
   const auto prefix = [&](const auto& values, std::size_t count) {
     return std::vector(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
@@ -122,18 +138,16 @@ bool SameDecode(const TDecodeRun<TUnit>& actual, const TDecodeRun<TUnit>& expect
 
 template <typename TUnit>
 void CheckDecode(std::string_view text, bool withFlags, std::uint32_t selector) {
-  const auto measured = RunDecode<TUnit>(cpInPlace, text, withFlags, false, 0);
-  for (const TCodecPath path : FastPaths) {
-    FUZZ_REQUIRE(
-        SameDecode(RunDecode<TUnit>(path, text, withFlags, false, 0), measured, path, text.size()));
-  }
+  const auto ways = WaysFor<TUnit>(false, text.size());
+  const auto measured = RunDecode<TUnit>(cpDecodeInPlace, text, withFlags, false, 0);
+  for (const TCodecPath path : ways)
+    FUZZ_REQUIRE(SameDecode(RunDecode<TUnit>(path, text, withFlags, false, 0), measured));
   const auto bound = static_cast<std::uint32_t>(text.size());
   for (const std::uint32_t capacity :
        Capacities(measured.Status, measured.Length, bound, selector)) {
-    const auto expected = RunDecode<TUnit>(cpInPlace, text, withFlags, true, capacity);
-    for (const TCodecPath path : FastPaths) {
-      FUZZ_REQUIRE(SameDecode(RunDecode<TUnit>(path, text, withFlags, true, capacity), expected,
-                              path, text.size()));
+    const auto expected = RunDecode<TUnit>(cpDecodeInPlace, text, withFlags, true, capacity);
+    for (const TCodecPath path : ways) {
+      FUZZ_REQUIRE(SameDecode(RunDecode<TUnit>(path, text, withFlags, true, capacity), expected));
     }
   }
 }

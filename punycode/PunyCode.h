@@ -59,12 +59,15 @@ enum TPunycodeStatus : std::uint8_t {
 // reported, and caseFlags is not read. The text is not zero-terminated.
 // caseFlags (optional, inputLength bytes): sets the case of basic letters and of the last
 // digit of each delta, as RFC 3492 section 3.5 annotates mixed case.
-// Returns pcSuccess, pcBigOutput or pcOverflow. On failure the chars already written to
-// output are unspecified; nothing is ever written at or past the capacity.
-// Memory: none for inputs of up to 64 units; a longer input takes one block of scratch
-// memory of at most 20 bytes per unit, freed before the call returns, so that the time
-// grows as n log n. Without that memory the call still succeeds, with the same results,
-// in time proportional to the length times the number of distinct values.
+// Returns pcSuccess, pcBigOutput or pcOverflow. On failure output holds the start of the
+// text as far as it was written before the failing test: after pcBigOutput, all of it that
+// fits, the basic code points only while a char of room remains for the delimiter. Nothing
+// is ever written at or past the capacity, nor past the text on success.
+// Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
+// values from 0x80 on; any other input takes one block of scratch memory of at most 20
+// bytes per unit, freed before the call returns, so that the time grows as n log n.
+// Without that memory the call still succeeds, with the same results, in time
+// proportional to the length times the number of distinct values.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -77,9 +80,10 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // it must have room for every position the text decodes to (at most inputLength).
 // Returns pcBadInput for text that is not Punycode, pcOverflow when a counter would pass
 // 32 bits or a decoded value exceeds 0xFFFF (it is never truncated), pcBigOutput when
-// output is too small. On failure the buffers' contents are unspecified; nothing is ever
-// written at or past the capacity.
-// Memory: none in measuring mode without caseFlags, nor for texts of up to 256 chars;
+// output is too small. On failure the buffers keep what the call wrote before it stopped,
+// which is unspecified. Nothing is ever written at or past the capacity of output or the
+// inputLength positions of caseFlags, nor past the decoded length on success.
+// Memory: none in measuring mode without caseFlags, nor for texts of up to 4,096 chars;
 // otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
 // the call returns, so that the time grows as n log n. Without that memory the call still
 // succeeds, with the same results, in time proportional to the square of the length.
@@ -130,9 +134,10 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Converts a domain name (read up to its first zero char) to its Unicode form (UTF-16).
 // A label is decoded only when it starts with "xn--" in any letter case, its remainder is
 // valid Punycode whose values fit 16 bits, and encoding the result again gives the label
-// back (ASCII letters compared without regard to case); so no two different ASCII names
-// decode to the same Unicode name. Every other label is copied, widened from UTF-8 with
-// each ill-formed sequence replaced by U+FFFD. Never fails.
+// back (ASCII letters compared without regard to case); so two ASCII names decode to the
+// same Unicode name only when they differ in the case of their letters alone. Every other
+// label is copied, widened from UTF-8 with each ill-formed sequence replaced by U+FFFD.
+// Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string DomainToUnicode(std::string_view source);
 
 // UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate

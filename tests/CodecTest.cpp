@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Primitives.h"
 #include "PunyCode.h"
 #include "TestSupport.h"
+#include "codec/Bootstring.h"
 
 namespace {
 

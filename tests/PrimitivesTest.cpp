@@ -1,4 +1,4 @@
-#include "Primitives.h"
+#include "codec/Bootstring.h"
 
 #include <gtest/gtest.h>
 

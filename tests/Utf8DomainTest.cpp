@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Primitives.h"
 #include "TestSupport.h"
 #include "Utf8.h"
+#include "codec/Bootstring.h"
 
 namespace {
 using namespace PunyCode;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "Primitives.h"
 #include "PunyCode.h"
 #include "Utf8.h"
+#include "codec/Bootstring.h"
 
 namespace PunyCode {
 namespace {
@@ -83,12 +83,16 @@ struct TUtf8Form {
 };
 
 // One reservation that holds the whole result of a name of ordinary size, so that
-// converting it allocates once: factor elements of result per element of source, plus
-// room for short labels, whose prefix and digits weigh most. Longer names start at their
-// own size and grow as strings do.
-constexpr std::size_t ReserveFor(std::size_t size, std::size_t factor) noexcept {
+// converting it allocates once: factor elements of result per element of source, and a
+// prefix and a delimiter per label. Longer names start at their own size and grow as
+// strings do.
+template <class TChar>
+std::size_t ReserveFor(std::basic_string_view<TChar> source, std::size_t factor) noexcept {
   constexpr std::size_t OrdinaryName = 1024;
-  return size <= OrdinaryName ? factor * size + 16 : size + AcePrefix.size();
+  if (source.size() > OrdinaryName) return source.size() + AcePrefix.size();
+  const auto labels =
+      static_cast<std::size_t>(std::count(source.begin(), source.end(), TChar{'.'})) + 1;
+  return factor * source.size() + (AcePrefix.size() + 1) * labels;
 }
 
 // Names are read up to their first zero element, as C strings are.
@@ -218,7 +222,9 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
     return;
   }
   // Only a fresh result: reserving on every append would defeat the string's growth policy.
-  if (result.empty()) result.reserve(ReserveFor(source.size(), 3));
+  // A 16-bit unit of a CJK label takes up to four chars; a UTF-8 byte takes fewer.
+  if (result.empty())
+    result.reserve(ReserveFor(source, sizeof(typename TForm::TChar) == 2 ? 4 : 3));
   TScratch<typename TForm::TUnit> scratch;
   ForEachLabel(source, [&](TView label, bool endsInFullStop) {
     if (!AppendEncodedLabel<TForm>(result, label, scratch)) TForm::CopyToAscii(result, label);
@@ -239,7 +245,7 @@ void AppendToUnicode(TResult& result, std::string_view source) {
   // A decoded label has fewer code points than its text has chars; in UTF-8 each may take
   // up to four bytes.
   if (result.empty()) {
-    result.reserve(sizeof(typename TResult::value_type) == 1 ? ReserveFor(source.size(), 4)
+    result.reserve(sizeof(typename TResult::value_type) == 1 ? ReserveFor(source, 4)
                                                              : source.size());
   }
   TScratch<typename TForm::TUnit> unitScratch;

@@ -6,19 +6,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "CodecPaths.h"
 #include "PunyCode.h"
+#include "codec/Paths.h"
 
 namespace {
 
 std::atomic<long> Allocations{0};
 std::atomic<long> Refusals{0};
 std::atomic<bool> RefuseNothrow{false};  // the codec asks for scratch memory this way only
+std::atomic<std::size_t> LargestNothrow{0};
 
 void* Allocate(std::size_t size) noexcept {
   ++Allocations;
@@ -35,6 +37,7 @@ void* AllocateNothrow(std::size_t size) noexcept {
     ++Refusals;
     return nullptr;
   }
+  if (size > LargestNothrow) LargestNothrow = size;
   return Allocate(size);
 }
 
@@ -99,6 +102,9 @@ const std::vector<std::u16string>& OrdinaryNames() {
       u"\u4E2D",
       // One label of 63 CJK units, the longest a DNS label can be.
       std::u16string(63, u'\u6F22') + u".jp",
+      // Four labels of CJK units far apart, which take about four chars each.
+      u"\u63FA\u7298\u6352\u568F\u9DB3.\u7CF1\u8415\u89F3\u5B8D\u9A84\u5CCA."
+      u"\u916D\u982C\u684A\u4ED0.\u7A46\u5E5A\u9D20\u6BF7\u7D64",
   };
   return names;
 }
@@ -157,6 +163,9 @@ TEST(Allocation, NamesWithoutConvertibleLabelsAreCopiedAsLabelByLabel) {
   EXPECT_LE(AllocationsOf([] { (void)DomainToUnicode("www.example.com.and.some.more"); }), 1);
 }
 
+// The public routines, or one path alone.
+using TWay = std::optional<TCodecPath>;
+
 struct TRun {
   TPunycodeStatus Status;
   std::uint32_t Length;
@@ -164,24 +173,30 @@ struct TRun {
   bool operator==(const TRun&) const = default;
 };
 
-TRun EncodeLong(TCodecPath path, const std::u16string& label, std::uint32_t capacity) {
+TRun EncodeLong(TWay way, const std::u16string& label, std::uint32_t capacity) {
   std::string buffer(capacity, '#');
   std::uint32_t length = capacity;
-  const TPunycodeStatus status = PunycodeEncodeVia(path, static_cast<std::uint32_t>(label.size()),
-                                                   label.data(), length, buffer.data());
+  const auto size = static_cast<std::uint32_t>(label.size());
+  const TPunycodeStatus status = way ? EncodeVia(*way, size, label.data(), length, buffer.data())
+                                     : PunycodeEncode(size, label.data(), length, buffer.data());
   return {status, length, std::vector<std::uint32_t>(buffer.begin(), buffer.end())};
 }
 
-TRun DecodeLong(TCodecPath path, const std::string& text, std::uint32_t capacity, bool flags) {
+// Units and flags on success only: after a failure the decoder's buffers are unspecified.
+TRun DecodeLong(TWay way, const std::string& text, std::uint32_t capacity, bool flags) {
   std::u16string buffer(capacity, u'#');
   std::vector<std::uint8_t> caseFlags(text.size(), 9);
   std::uint32_t length = capacity;
+  const auto size = static_cast<std::uint32_t>(text.size());
+  std::uint8_t* flagBuffer = flags ? caseFlags.data() : nullptr;
   const TPunycodeStatus status =
-      PunycodeDecodeVia(path, static_cast<std::uint32_t>(text.size()), text.data(), length,
-                        buffer.data(), flags ? caseFlags.data() : nullptr);
-  TRun run{status, length, std::vector<std::uint32_t>(buffer.begin(), buffer.end())};
-  if (status == pcSuccess && flags)
-    run.Output.insert(run.Output.end(), caseFlags.begin(), caseFlags.begin() + length);
+      way ? DecodeVia(*way, size, text.data(), length, buffer.data(), flagBuffer)
+          : PunycodeDecode(size, text.data(), length, buffer.data(), flagBuffer);
+  TRun run{status, length, {}};
+  if (status == pcSuccess) {
+    run.Output.assign(buffer.begin(), buffer.begin() + length);
+    if (flags) run.Output.insert(run.Output.end(), caseFlags.begin(), caseFlags.begin() + length);
+  }
   return run;
 }
 
@@ -197,9 +212,9 @@ std::u16string LongLabel(std::uint32_t length) {
 std::string EncodeInPlace(const std::u16string& label) {
   std::uint32_t length = 0;
   const auto size = static_cast<std::uint32_t>(label.size());
-  EXPECT_EQ(PunycodeEncodeVia(cpInPlace, size, label.data(), length), pcSuccess);
+  EXPECT_EQ(EncodeVia(cpEncodeInPlace, size, label.data(), length), pcSuccess);
   std::string text(length, '\0');
-  EXPECT_EQ(PunycodeEncodeVia(cpInPlace, size, label.data(), length, text.data()), pcSuccess);
+  EXPECT_EQ(EncodeVia(cpEncodeInPlace, size, label.data(), length, text.data()), pcSuccess);
   return text;
 }
 
@@ -225,6 +240,48 @@ TEST(Allocation, LongPathsTakeOneBlockOfScratchMemory) {
   EXPECT_EQ(decoded, label);
 }
 
+// A long label of a few distinct values is encoded a value at a time, without memory.
+TEST(Allocation, LongLabelsOfFewValuesTakeNoMemory) {
+  std::u16string label;
+  for (std::uint32_t j = 0; j < 5000; ++j)
+    label += static_cast<char16_t>(j % 3 == 0 ? u'x' : 0x430 + j % PerValueBatch);
+  const std::string text = EncodeInPlace(label);
+  const auto size = static_cast<std::uint32_t>(label.size());
+  std::string encoded(text.size(), '\0');
+  std::uint32_t length = 0;
+  EXPECT_EQ(AllocationsOf([&] { (void)PunycodeEncode(size, label.data(), length); }), 0);
+  EXPECT_EQ(
+      AllocationsOf([&] { (void)PunycodeEncode(size, label.data(), length, encoded.data()); }), 0);
+  EXPECT_EQ(encoded, text);
+}
+
+// The header's bounds: at most 20 bytes per unit to encode, 13 per char to decode.
+TEST(Allocation, ScratchMemoryStaysWithinTheHeadersBounds) {
+  for (const std::uint32_t size : {65u, 66u, 67u, 100u, 257u, 1000u, 2047u, 2048u, 2049u, 5001u}) {
+    std::u16string label;
+    for (std::uint32_t j = 0; j < size; ++j)
+      label += static_cast<char16_t>(0x100 + j);  // all distinct: the Fenwick encoder
+    LargestNothrow = 0;
+    const std::string text = EncodeInPlace(label);
+    std::string encoded(text.size(), '\0');
+    std::uint32_t length = static_cast<std::uint32_t>(encoded.size());
+    ASSERT_EQ(PunycodeEncode(size, label.data(), length, encoded.data()), pcSuccess);
+    EXPECT_GT(LargestNothrow, 0u) << size;
+    EXPECT_LE(LargestNothrow, 20u * size) << size << " units";
+    const auto textSize = static_cast<std::uint32_t>(text.size());
+    std::u16string decoded(size, u'\0');
+    std::vector<std::uint8_t> flags(textSize);
+    for (std::uint8_t* caseFlags : {static_cast<std::uint8_t*>(nullptr), flags.data()}) {
+      LargestNothrow = 0;
+      length = size;
+      ASSERT_EQ(PunycodeDecode(textSize, text.data(), length, decoded.data(), caseFlags),
+                pcSuccess);
+      EXPECT_EQ(decoded, label);
+      EXPECT_LE(LargestNothrow, 13u * textSize) << textSize << " chars";
+    }
+  }
+}
+
 TEST(Allocation, RefusedScratchMemoryGivesTheSameResults) {
   const std::u16string label = LongLabel(2000);
   const std::string text = EncodeInPlace(label);
@@ -232,10 +289,10 @@ TEST(Allocation, RefusedScratchMemoryGivesTheSameResults) {
   const auto size = static_cast<std::uint32_t>(label.size());
   const std::string broken = text.substr(0, text.size() - 1);  // ends inside a number
   for (const std::uint32_t capacity : {textSize, textSize - 1, textSize / 2}) {
-    const TRun expected = EncodeLong(cpInPlace, label, capacity);
+    const TRun expected = EncodeLong(cpEncodeInPlace, label, capacity);
     RefuseNothrow = true;
-    const TRun chosen = EncodeLong(cpChosen, label, capacity);
-    const TRun scratch = EncodeLong(cpScratch, label, capacity);
+    const TRun chosen = EncodeLong(std::nullopt, label, capacity);
+    const TRun scratch = EncodeLong(cpEncodeFenwick, label, capacity);
     RefuseNothrow = false;
     EXPECT_EQ(chosen, expected) << capacity;
     EXPECT_EQ(scratch, expected) << capacity;
@@ -243,10 +300,10 @@ TEST(Allocation, RefusedScratchMemoryGivesTheSameResults) {
   for (const std::uint32_t capacity : {size, size - 1, size / 2}) {
     for (const bool flags : {false, true}) {
       for (const std::string& input : {text, broken}) {
-        const TRun expected = DecodeLong(cpInPlace, input, capacity, flags);
+        const TRun expected = DecodeLong(cpDecodeInPlace, input, capacity, flags);
         RefuseNothrow = true;
-        const TRun chosen = DecodeLong(cpChosen, input, capacity, flags);
-        const TRun scratch = DecodeLong(cpScratch, input, capacity, flags);
+        const TRun chosen = DecodeLong(std::nullopt, input, capacity, flags);
+        const TRun scratch = DecodeLong(cpDecodeOffline, input, capacity, flags);
         RefuseNothrow = false;
         EXPECT_EQ(chosen, expected) << capacity << " " << flags;
         EXPECT_EQ(scratch, expected) << capacity << " " << flags;

@@ -1,22 +1,29 @@
-// Every path of the codec against the straightforward in-place one: the same status, the
-// same length (or the incoming one kept on failure), the same text, units and flags on
-// success, and nothing written past a capacity. Inputs are random with fixed seeds, on
-// both sides of each path's length threshold, plus crafted failures of every kind.
+// Every path of the codec that this build has, and the public routines, against the
+// straightforward in-place loops, at every length each path accepts: the same status, the
+// same length (or the incoming one kept on failure), nothing written past a capacity, and
+// what the header promises of the buffers: the encoders' whole buffer after success and
+// failure alike, the decoders' units and flags after success. Inputs are random with fixed
+// seeds, on both sides of each path's limits, plus crafted failures of every kind.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "CodecArithmetic.h"
-#include "CodecPaths.h"
-#include "Primitives.h"
 #include "PunyCode.h"
+#include "codec/Arithmetic.h"
+#include "codec/Bootstring.h"
+#include "codec/Digits.h"
+#include "codec/FastAdapt.h"
+#include "codec/Paths.h"
+#include "codec/Platform.h"
 
 namespace {
 
@@ -28,14 +35,41 @@ constexpr std::size_t CanaryCount = 8;
 constexpr char CanaryChar = '\x7F';
 constexpr std::uint8_t CanaryFlag = 0xEE;
 
-// The paths held to cpInPlace; cpChosen is reached through the public routines.
-constexpr std::array<TCodecPath, 2> FastPaths = {cpChosen, cpScratch};
+// The public routines, beside the paths of the registry.
+constexpr auto Public = static_cast<TCodecPath>(0xFF);
+
+std::string WayName(TCodecPath way) {
+  return way == Public ? "public routine" : CodecPathName(way);
+}
 
 template <class TUnit>
 constexpr std::uint32_t MaxUnit = sizeof(TUnit) == 2 ? 0xFFFF : 0x10FFFF;
 
-// Every path writes the encoder's events in the same order, so even after a failure the
-// buffer holds the same; the whole buffer is compared.
+template <class TUnit>
+constexpr TCodecUnit UnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
+
+// The public routines and every path of one direction but the in-place one that takes a
+// label of length units or a text of length chars.
+template <class TUnit>
+std::vector<TCodecPath> WaysFor(bool encoder, std::uint32_t length) {
+  std::vector<TCodecPath> ways = {Public};
+  for (const TCodecPath path : AvailablePaths()) {
+    if (IsEncoderPath(path) == encoder && path != cpEncodeInPlace && path != cpDecodeInPlace &&
+        Accepts(path, UnitOf<TUnit>, length)) {
+      ways.push_back(path);
+    }
+  }
+  return ways;
+}
+
+// How often each path ran, so that the inputs provably reach every one of them.
+std::map<TCodecPath, long>& PathRuns() {
+  static std::map<TCodecPath, long> runs;
+  return runs;
+}
+
+// The encoders write the text's chars in the in-place loop's order and stop where it stops,
+// so after a failure too the buffer holds the same; the whole buffer is compared.
 struct TEncodeRun {
   TPunycodeStatus status;
   std::uint32_t length;
@@ -49,7 +83,7 @@ struct TEncodeRun {
 }
 
 template <class TUnit>
-TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, bool writing,
+TEncodeRun RunEncode(TCodecPath way, const std::vector<TUnit>& input, bool writing,
                      std::uint32_t capacity, const std::vector<std::uint8_t>* flags) {
   std::vector<char> buffer(capacity + CanaryCount, CanaryChar);
   std::uint32_t length = writing ? capacity : Sentinel;
@@ -57,37 +91,37 @@ TEncodeRun RunEncode(TCodecPath path, const std::vector<TUnit>& input, bool writ
   char* output = writing ? buffer.data() : nullptr;
   const std::uint8_t* caseFlags = flags != nullptr ? flags->data() : nullptr;
   const TPunycodeStatus status =
-      path == cpChosen ? PunycodeEncode(size, input.data(), length, output, caseFlags)
-                       : PunycodeEncodeVia(path, size, input.data(), length, output, caseFlags);
+      way == Public ? PunycodeEncode(size, input.data(), length, output, caseFlags)
+                    : EncodeVia(way, size, input.data(), length, output, caseFlags);
+  ++PathRuns()[way];
   for (std::size_t k = capacity; k < buffer.size(); ++k) {
-    EXPECT_EQ(buffer[k], CanaryChar) << "written past the capacity at " << k;
+    EXPECT_EQ(buffer[k], CanaryChar) << WayName(way) << " wrote past the capacity at " << k;
   }
   if (!writing) {
-    EXPECT_EQ(buffer[0], CanaryChar) << "measuring mode wrote";
+    EXPECT_EQ(buffer[0], CanaryChar) << WayName(way) << " wrote in measuring mode";
   }
   if (status != pcSuccess) {
-    EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
+    EXPECT_EQ(length, writing ? capacity : Sentinel) << WayName(way) << " changed the length";
   }
   return {status, length, std::string(buffer.data(), capacity)};
 }
 
-// Units and flags on success; the whole buffers too, which only the moving short path
-// keeps equal after a failure (the header leaves them unspecified then).
+// After success, the units and flags; after failure the decoders' buffers are unspecified.
 struct TDecodeRun {
   TPunycodeStatus status;
   std::uint32_t length;
   std::vector<std::uint32_t> units;
   std::vector<std::uint8_t> flags;
-  std::vector<std::uint32_t> rawUnits;
-  std::vector<std::uint8_t> rawFlags;
-  bool operator==(const TDecodeRun& other) const {
-    return status == other.status && length == other.length && units == other.units &&
-           flags == other.flags;
-  }
+  bool operator==(const TDecodeRun&) const = default;
 };
 
+[[maybe_unused]] void PrintTo(const TDecodeRun& run, std::ostream* os) {
+  *os << "status " << +run.status << ", length " << run.length << ", " << run.units.size()
+      << " units, " << run.flags.size() << " flags";
+}
+
 template <class TUnit>
-TDecodeRun RunDecode(TCodecPath path, const std::string& text, bool writing, std::uint32_t capacity,
+TDecodeRun RunDecode(TCodecPath way, const std::string& text, bool writing, std::uint32_t capacity,
                      bool withFlags) {
   const TUnit canaryUnit = 0x7E7E;
   std::vector<TUnit> buffer(capacity + CanaryCount, canaryUnit);
@@ -97,33 +131,38 @@ TDecodeRun RunDecode(TCodecPath path, const std::string& text, bool writing, std
   const auto size = static_cast<std::uint32_t>(text.size());
   TUnit* output = writing ? buffer.data() : nullptr;
   std::uint8_t* caseFlags = withFlags ? flags.data() : nullptr;
-  const TPunycodeStatus status =
-      path == cpChosen ? PunycodeDecode(size, text.data(), length, output, caseFlags)
-                       : PunycodeDecodeVia(path, size, text.data(), length, output, caseFlags);
+  const TPunycodeStatus status = way == Public
+                                     ? PunycodeDecode(size, text.data(), length, output, caseFlags)
+                                     : DecodeVia(way, size, text.data(), length, output, caseFlags);
+  ++PathRuns()[way];
+  const std::string name = WayName(way);
   for (std::size_t k = capacity; k < buffer.size(); ++k) {
-    EXPECT_EQ(buffer[k], canaryUnit) << "written past the capacity at " << k;
+    EXPECT_EQ(buffer[k], canaryUnit) << name << " wrote past the capacity at " << k;
   }
   for (std::size_t k = text.size(); k < flags.size(); ++k) {
-    EXPECT_EQ(flags[k], CanaryFlag) << "flag written past the text's length at " << k;
+    EXPECT_EQ(flags[k], CanaryFlag) << name << " wrote a flag past the text's length at " << k;
   }
   if (!writing) {
-    EXPECT_EQ(buffer[0], canaryUnit) << "measuring mode wrote";
+    EXPECT_EQ(buffer[0], canaryUnit) << name << " wrote in measuring mode";
   }
   if (!withFlags) {
-    EXPECT_EQ(flags[0], CanaryFlag) << "flags written without a flag buffer";
+    EXPECT_EQ(flags[0], CanaryFlag) << name << " wrote flags without a flag buffer";
   }
-  TDecodeRun run{status, length, {}, {}, {}, {}};
-  run.rawUnits.assign(buffer.begin(), buffer.end());
-  run.rawFlags = flags;
+  TDecodeRun run{status, length, {}, {}};
   if (status != pcSuccess) {
-    EXPECT_EQ(length, writing ? capacity : Sentinel) << "length changed on failure";
+    EXPECT_EQ(length, writing ? capacity : Sentinel) << name << " changed the length";
     return run;
   }
-  if (writing) run.units.assign(buffer.begin(), buffer.begin() + length);
+  if (writing) {
+    run.units.assign(buffer.begin(), buffer.begin() + length);
+    for (std::size_t k = length; k < capacity; ++k) {
+      EXPECT_EQ(buffer[k], canaryUnit) << name << " wrote past the decoded length at " << k;
+    }
+  }
   if (withFlags) {
     run.flags.assign(flags.begin(), flags.begin() + length);
     for (std::size_t k = length; k < text.size(); ++k) {
-      EXPECT_EQ(flags[k], CanaryFlag) << "flag written past the decoded length at " << k;
+      EXPECT_EQ(flags[k], CanaryFlag) << name << " wrote a flag past the decoded length at " << k;
     }
   }
   return run;
@@ -144,10 +183,12 @@ void CheckEncode(const std::vector<TUnit>& input, std::mt19937_64& rng, TStatusC
   std::vector<std::uint8_t> flags(input.size());
   for (auto& flag : flags)
     flag = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0);
-  const TEncodeRun measured = RunEncode(cpInPlace, input, false, 0, nullptr);
-  for (const TCodecPath path : FastPaths) {
-    EXPECT_EQ(RunEncode(path, input, false, 0, nullptr), measured) << "measuring, path " << +path;
-    EXPECT_EQ(RunEncode(path, input, false, 0, &flags), measured) << "measuring, flags ignored";
+  const auto ways = WaysFor<TUnit>(true, static_cast<std::uint32_t>(input.size()));
+  const TEncodeRun measured = RunEncode(cpEncodeInPlace, input, false, 0, nullptr);
+  for (const TCodecPath way : ways) {
+    EXPECT_EQ(RunEncode(way, input, false, 0, nullptr), measured) << "measuring, " << WayName(way);
+    EXPECT_EQ(RunEncode(way, input, false, 0, &flags), measured)
+        << "measuring, flags ignored, " << WayName(way);
   }
   ++seen[measured.status];
   std::uint32_t basic = 0;
@@ -161,39 +202,25 @@ void CheckEncode(const std::vector<TUnit>& input, std::mt19937_64& rng, TStatusC
   for (const std::uint32_t capacity : capacities) {
     for (const bool withFlags : {false, true}) {
       const std::vector<std::uint8_t>* f = withFlags ? &flags : nullptr;
-      const TEncodeRun expected = RunEncode(cpInPlace, input, true, capacity, f);
+      const TEncodeRun expected = RunEncode(cpEncodeInPlace, input, true, capacity, f);
       ++seen[expected.status];
-      for (const TCodecPath path : FastPaths) {
-        EXPECT_EQ(RunEncode(path, input, true, capacity, f), expected)
-            << "path " << +path << ", capacity " << capacity << ", flags " << withFlags;
+      for (const TCodecPath way : ways) {
+        EXPECT_EQ(RunEncode(way, input, true, capacity, f), expected)
+            << WayName(way) << ", capacity " << capacity << ", flags " << withFlags;
       }
     }
   }
 }
 
-::testing::AssertionResult SameDecode(const TDecodeRun& actual, const TDecodeRun& expected,
-                                      TCodecPath path, const std::string& text) {
-  if (!(actual == expected)) {
-    return ::testing::AssertionFailure()
-           << "path " << +path << ": status " << +actual.status << " vs " << +expected.status
-           << ", length " << actual.length << " vs " << expected.length;
-  }
-  const bool moving = path == cpChosen && text.size() <= ShortDecodeLimit;
-  if (moving && (actual.rawUnits != expected.rawUnits || actual.rawFlags != expected.rawFlags)) {
-    return ::testing::AssertionFailure() << "the short path left other buffer contents";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 template <class TUnit>
 void CheckDecode(const std::string& text, std::mt19937_64& rng, TStatusCounts& seen) {
+  const auto ways = WaysFor<TUnit>(false, static_cast<std::uint32_t>(text.size()));
   for (const bool withFlags : {false, true}) {
-    const TDecodeRun measured = RunDecode<TUnit>(cpInPlace, text, false, 0, withFlags);
+    const TDecodeRun measured = RunDecode<TUnit>(cpDecodeInPlace, text, false, 0, withFlags);
     ++seen[measured.status];
-    for (const TCodecPath path : FastPaths) {
-      EXPECT_TRUE(
-          SameDecode(RunDecode<TUnit>(path, text, false, 0, withFlags), measured, path, text))
-          << "measuring, flags " << withFlags;
+    for (const TCodecPath way : ways) {
+      EXPECT_EQ(RunDecode<TUnit>(way, text, false, 0, withFlags), measured)
+          << "measuring, " << WayName(way) << ", flags " << withFlags;
     }
     const auto full = static_cast<std::uint32_t>(measured.status == pcSuccess ? measured.length
                                                                               : text.size() + 2);
@@ -202,12 +229,12 @@ void CheckDecode(const std::string& text, std::mt19937_64& rng, TStatusCounts& s
       capacities.push_back(static_cast<std::uint32_t>(rng() % (full + 4)));
     }
     for (const std::uint32_t capacity : capacities) {
-      const TDecodeRun expected = RunDecode<TUnit>(cpInPlace, text, true, capacity, withFlags);
+      const TDecodeRun expected =
+          RunDecode<TUnit>(cpDecodeInPlace, text, true, capacity, withFlags);
       ++seen[expected.status];
-      for (const TCodecPath path : FastPaths) {
-        EXPECT_TRUE(SameDecode(RunDecode<TUnit>(path, text, true, capacity, withFlags), expected,
-                               path, text))
-            << "capacity " << capacity << ", flags " << withFlags;
+      for (const TCodecPath way : ways) {
+        EXPECT_EQ(RunDecode<TUnit>(way, text, true, capacity, withFlags), expected)
+            << WayName(way) << ", capacity " << capacity << ", flags " << withFlags;
       }
     }
   }
@@ -253,12 +280,13 @@ std::vector<TUnit> RandomLabel(std::mt19937_64& rng, std::uint32_t length) {
 
 std::vector<std::uint32_t> RandomLengths(std::mt19937_64& rng) {
   std::vector<std::uint32_t> lengths;
-  for (std::uint32_t length = 0; length <= ShortEncodeLimit + 8; ++length) {
+  for (std::uint32_t length = 0; length <= MaskedLimit + 8; ++length) {
     for (int k = 0; k < 12; ++k)
       lengths.push_back(length);
   }
   for (int k = 0; k < 60; ++k) {
-    lengths.push_back(ShortDecodeLimit - 16 + static_cast<std::uint32_t>(rng() % 32));
+    // Around the moving decoder's limit of division by table.
+    lengths.push_back(SmallDivisorLimit - 16 + static_cast<std::uint32_t>(rng() % 32));
   }
   for (int k = 0; k < 6; ++k)
     lengths.push_back(1000 + static_cast<std::uint32_t>(rng() % 2000));
@@ -269,9 +297,9 @@ template <class TUnit>
 std::string EncodeForTest(const std::vector<TUnit>& label, const std::vector<std::uint8_t>& flags) {
   std::uint32_t length = 0;
   const auto size = static_cast<std::uint32_t>(label.size());
-  if (PunycodeEncodeVia(cpInPlace, size, label.data(), length) != pcSuccess) return {};
+  if (EncodeVia(cpEncodeInPlace, size, label.data(), length) != pcSuccess) return {};
   std::string text(length, '\0');
-  EXPECT_EQ(PunycodeEncodeVia(cpInPlace, size, label.data(), length, text.data(), flags.data()),
+  EXPECT_EQ(EncodeVia(cpEncodeInPlace, size, label.data(), length, text.data(), flags.data()),
             pcSuccess);
   return text;
 }
@@ -305,6 +333,7 @@ template <class TUnit>
 void CheckRandomLabels(std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   TStatusCounts encodeSeen, decodeSeen;
+  PathRuns().clear();
   for (const std::uint32_t length : RandomLengths(rng)) {
     const std::vector<TUnit> label = RandomLabel<TUnit>(rng, length);
     CheckEncode(label, rng, encodeSeen);
@@ -325,6 +354,16 @@ void CheckRandomLabels(std::uint64_t seed) {
     EXPECT_GT(encodeSeen[pcBadInput], 10);
   }
   ExpectEveryDecodeStatus(decodeSeen);
+  // Every path of the build that takes this unit type ran, many times.
+  for (const TCodecPath path : AvailablePaths()) {
+    bool takesUnit = false;
+    for (std::uint32_t length = 0; length <= MaskedLimit; ++length)
+      takesUnit = takesUnit || Accepts(path, UnitOf<TUnit>, length);
+    if (takesUnit) {
+      EXPECT_GT(PathRuns()[path], 100) << CodecPathName(path);
+    }
+  }
+  EXPECT_GT(PathRuns()[Public], 100);
 }
 
 TEST(CodecPaths, RandomSixteenBitLabels) {
@@ -352,18 +391,18 @@ TEST(CodecPaths, RandomTexts) {
   ExpectEveryDecodeStatus(seen);
 }
 
-// Around an encoder path's limit (the register paths' 4, 8 and 12 units, 16 for the others),
-// and the counts of non-basic units where the tiny path's ranking changes (8 and 16):
-// distinct values in rising and falling order, repeated ones, values near the top of the
-// unit type, and a refused one among them.
+// Around an encoder's length limit: labels of limit - 2 to limit + 2 units with counts of
+// non-basic units where the ranked and register paths change how they rank (4, 8, 12, 16),
+// in rising and falling order, repeated, near the top of the unit type, anywhere, and with
+// a refused one among them.
 template <class TUnit>
 void CheckEncoderBoundaries(std::uint32_t limit) {
   std::mt19937_64 rng(0x5EED0010 + sizeof(TUnit) + limit);
   TStatusCounts seen;
   const std::uint32_t top = MaxUnit<TUnit>;
   for (std::uint32_t length = limit - 2; length <= limit + 2; ++length) {
-    for (const std::uint32_t nonBasic :
-         {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, limit - 1, limit, limit + 1, length}) {
+    for (const std::uint32_t nonBasic : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 11u, 12u, 13u, 15u, 16u, 17u,
+                                         limit - 1, limit, limit + 1, length}) {
       if (nonBasic > length) continue;
       for (int shape = 0; shape < 5; ++shape) {
         std::vector<TUnit> label(length, TUnit{'k'});
@@ -390,26 +429,58 @@ void CheckEncoderBoundaries(std::uint32_t limit) {
   EXPECT_GT(seen[pcBigOutput], 100);
 }
 
-TEST(CodecPaths, TinyEncoderBoundaries) {
-  CheckEncoderBoundaries<char16_t>(TinyEncodeLimit);
-  CheckEncoderBoundaries<char32_t>(TinyEncodeLimit);
+// The register paths' limits and the halves up to which they compare half as often, the
+// ranked and the masked paths' limits.
+TEST(CodecPaths, EncoderBoundaries) {
+  for (const std::uint32_t limit :
+       {OneRegisterLimit / 2, OneRegisterLimit, OneRegisterLimit + OneRegisterLimit / 2,
+        TwoRegisterLimit, RankedLimit, MaskedLimit}) {
+    CheckEncoderBoundaries<char16_t>(limit);
+    CheckEncoderBoundaries<char32_t>(limit);
+  }
 }
 
-// The 16-bit encoder's register paths: one register up to 8 units, two up to 16 (the tiny
-// path's limit above), and 4 and 12 units, up to which they compare half as often.
-TEST(CodecPaths, LaneEncoderBoundaries) {
-  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit / 2);
-  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit);
-  CheckEncoderBoundaries<char16_t>(LaneEncodeLimit + LaneEncodeLimit / 2);
+// Long labels holding PerValueBatch values, one more or one fewer, or several batches of
+// them, so that the public routines take the per-value path or not, and the per-value path
+// gathers one batch or more, with values inserted into a batch in every order.
+TEST(CodecPaths, PerValueBatches) {
+  std::mt19937_64 rng(0x5EEDBA7C);
+  TStatusCounts seen;
+  for (const std::uint32_t length : {MaskedLimit + 1, 100u, 700u}) {
+    for (const std::uint32_t values :
+         {1u, 2u, PerValueBatch - 1, PerValueBatch, PerValueBatch + 1, 2 * PerValueBatch + 3}) {
+      for (int shape = 0; shape < 4; ++shape) {
+        std::vector<std::uint32_t> pool(values);
+        for (std::uint32_t v = 0; v < values; ++v) {
+          if (shape == 0) pool[v] = 0x430 + v;
+          if (shape == 1) pool[v] = 0xFFFF - 3 * v;
+          if (shape >= 2) pool[v] = 0x80 + static_cast<std::uint32_t>(rng() % 0xFF80);
+        }
+        std::vector<char16_t> label(length);
+        std::vector<char32_t> wide(length);
+        for (std::uint32_t j = 0; j < length; ++j) {
+          // Every value once, first in the pool's order, then at random, with basic units.
+          std::uint32_t c = j < values ? pool[j] : pool[rng() % values];
+          if (j >= values && shape == 3 && rng() % 3 == 0) c = 'a' + j % 26;
+          label[j] = static_cast<char16_t>(c);
+          wide[j] = static_cast<char32_t>(c + (shape == 2 ? 0x10000 : 0));
+        }
+        CheckEncode(label, rng, seen);
+        CheckEncode(wide, rng, seen);
+      }
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 100);
+  EXPECT_GT(seen[pcBigOutput], 100);
 }
 
-// Around the tiny decoder's limit: texts of numbers only, of basic code points before a
+// Around the on-stack decoder's limit: texts of numbers only, of basic code points before a
 // delimiter, with the delimiter last or first, each also with one char at every place
 // made a zero (which must fail as the end of the input does), a high byte or a delimiter.
-TEST(CodecPaths, TinyDecoderBoundaries) {
+TEST(CodecPaths, OnStackDecoderBoundaries) {
   std::mt19937_64 rng(0x5EED0DEC);
   TStatusCounts seen;
-  for (std::uint32_t length = TinyDecodeLimit - 2; length <= TinyDecodeLimit + 2; ++length) {
+  for (std::uint32_t length = OnStackLimit - 2; length <= OnStackLimit + 2; ++length) {
     std::string digits(length, 'a');
     for (char& c : digits)
       c = "ba9z"[rng() % 4];
@@ -435,6 +506,28 @@ TEST(CodecPaths, TinyDecoderBoundaries) {
     }
   }
   ExpectEveryDecodeStatus(seen);
+}
+
+// Around the moving decoder's limit, where the public routines turn to the offline one:
+// valid texts of MovingLimit - 2 to MovingLimit + 2 chars, with and without basic code
+// points, and each broken at its end.
+TEST(CodecPaths, MovingDecoderBoundaries) {
+  std::mt19937_64 rng(0x5EED0256);
+  TStatusCounts seen;
+  for (std::uint32_t length = MovingLimit - 2; length <= MovingLimit + 2; ++length) {
+    for (const std::uint32_t basic : {0u, 1u, length / 2, length - 2}) {
+      std::string text = std::string(basic, 'K') + (basic > 0 ? "-" : "");
+      while (text.size() < length)
+        text += "ba9z"[rng() % 3];  // a, b and 9 continue a number, z may end it
+      text.back() = 'a';            // which ends the last number
+      CheckDecode<char16_t>(text, rng, seen);
+      CheckDecode<char32_t>(text, rng, seen);
+      text.back() = '9';
+      CheckDecode<char16_t>(text, rng, seen);
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 10);
+  EXPECT_GT(seen[pcBadInput], 10);
 }
 
 // The encoder's two overflow tests: the step from n to m, and a count of handled units
@@ -470,7 +563,7 @@ TEST(CodecPaths, EncodeOverflowsCodePoints) {
   CheckEncodeOverflowsNearTheBound<char32_t>(basicCount, value);
 }
 
-// Long labels on the scratch path itself: many distinct values and few, both unit types.
+// Long labels: many distinct values and few, both unit types.
 TEST(CodecPaths, LongLabels) {
   std::mt19937_64 rng(0x5EED1096);
   TStatusCounts seen;
@@ -496,37 +589,7 @@ TEST(CodecPaths, LongLabels) {
   EXPECT_GT(seen[pcSuccess], 0);
 }
 
-// The division-free arithmetic of the fast paths against plain division and Adapt.
-static_assert(DivideSmall(0xFFFFFFFF, 35) == 0xFFFFFFFFu / 35 && DivideSmall(7, 1) == 7);
-static_assert(AdaptFast(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false));
-
-TEST(CodecPaths, ArithmeticMatchesDivision) {
-  std::mt19937_64 rng(0x5EEDD1F);
-  std::vector<std::uint32_t> values = {0, 1, 2, 454, 455, 456, 699, 700, 0xFFFFFFFE, 0xFFFFFFFF};
-  for (int k = 0; k < 20000; ++k)
-    values.push_back(static_cast<std::uint32_t>(rng()));
-  for (std::uint32_t k = 0; k < 70000; ++k)
-    values.push_back(k);
-  for (std::uint32_t d = 1; d < SmallDivisorLimit + 4; ++d) {
-    for (const std::uint32_t n : values) {
-      ASSERT_EQ(DivideSmall(n, d), n / d) << n << " / " << d;
-    }
-  }
-  for (const std::uint32_t delta : values) {
-    for (std::uint32_t points = 1; points < SmallDivisorLimit + 4; points += points < 70 ? 1 : 37) {
-      for (const bool firstTime : {false, true}) {
-        ASSERT_EQ(AdaptFast(delta, points, firstTime), Adapt(delta, points, firstTime))
-            << delta << ", " << points << ", " << firstTime;
-        if (points < SmallDivisorLimit) {
-          ASSERT_EQ(AdaptBounded(delta, points, firstTime), Adapt(delta, points, firstTime))
-              << delta << ", " << points << ", " << firstTime;
-        }
-      }
-    }
-  }
-}
-
-// The samples of RFC 3492 section 7.1 through every path, with their case flags.
+// The samples of RFC 3492 section 7.1 through every path that takes them, with their flags.
 TEST(CodecPaths, RfcSamples) {
   std::ifstream file(PUNYCODE_TEST_DATA);
   ASSERT_TRUE(file) << "missing test data: " << PUNYCODE_TEST_DATA;
@@ -545,22 +608,28 @@ TEST(CodecPaths, RfcSamples) {
       units.push_back(static_cast<char16_t>(std::stoul(mark.substr(2), nullptr, 16)));
       flags.push_back(mark[0] == 'U');
     }
-    for (const TCodecPath path : {cpInPlace, cpChosen, cpScratch}) {
-      std::uint32_t length = static_cast<std::uint32_t>(expected.size());
+    const auto size = static_cast<std::uint32_t>(units.size());
+    const auto textSize = static_cast<std::uint32_t>(expected.size());
+    for (const TCodecPath way : WaysFor<char16_t>(true, size)) {
+      std::uint32_t length = textSize;
       std::string text(length, '\0');
-      ASSERT_EQ(PunycodeEncodeVia(path, static_cast<std::uint32_t>(units.size()), units.data(),
-                                  length, text.data(), flags.data()),
-                pcSuccess)
-          << name;
-      EXPECT_EQ(text, expected) << name << ", path " << +path;
+      const TPunycodeStatus status =
+          way == Public ? PunycodeEncode(size, units.data(), length, text.data(), flags.data())
+                        : EncodeVia(way, size, units.data(), length, text.data(), flags.data());
+      ASSERT_EQ(status, pcSuccess) << name << ", " << WayName(way);
+      EXPECT_EQ(text, expected) << name << ", " << WayName(way);
+    }
+    for (const TCodecPath way : WaysFor<char16_t>(false, textSize)) {
       std::vector<char16_t> decoded(units.size());
       std::vector<std::uint8_t> decodedFlags(expected.size());
-      length = static_cast<std::uint32_t>(decoded.size());
-      ASSERT_EQ(PunycodeDecodeVia(path, static_cast<std::uint32_t>(expected.size()),
-                                  expected.data(), length, decoded.data(), decodedFlags.data()),
-                pcSuccess)
-          << name;
-      EXPECT_EQ(decoded, units) << name << ", path " << +path;
+      std::uint32_t length = size;
+      const TPunycodeStatus status = way == Public
+                                         ? PunycodeDecode(textSize, expected.data(), length,
+                                                          decoded.data(), decodedFlags.data())
+                                         : DecodeVia(way, textSize, expected.data(), length,
+                                                     decoded.data(), decodedFlags.data());
+      ASSERT_EQ(status, pcSuccess) << name << ", " << WayName(way);
+      EXPECT_EQ(decoded, units) << name << ", " << WayName(way);
       decodedFlags.resize(length);
       for (std::size_t k = 0; k < units.size(); ++k) {
         // Basic code points that are not letters carry no case.
@@ -571,6 +640,96 @@ TEST(CodecPaths, RfcSamples) {
     ++samples;
   }
   EXPECT_EQ(samples, 19);
+}
+
+// The registry: every path named once, the platform's paths there exactly when the build has
+// them, and nothing accepted that the build lacks.
+TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
+  const auto paths = AvailablePaths();
+  std::set<std::string> names;
+  for (const TCodecPath path : paths) {
+    EXPECT_TRUE(names.insert(CodecPathName(path)).second) << CodecPathName(path);
+    EXPECT_NE(std::string(CodecPathName(path)), "unknown path");
+  }
+  const auto has = [&](TCodecPath path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+  };
+  for (const TCodecPath path :
+       {cpEncodeInPlace, cpEncodeRanked, cpEncodeMasked, cpEncodePerValue, cpEncodeFenwick,
+        cpDecodeInPlace, cpDecodeOnStack, cpDecodeMoving, cpDecodeOffline}) {
+    EXPECT_TRUE(has(path)) << CodecPathName(path);
+  }
+  EXPECT_EQ(has(cpEncodeOneRegister), PUNYCODE_SSE2 != 0);
+  EXPECT_EQ(has(cpEncodeTwoRegisters), PUNYCODE_SSE2 != 0);
+  EXPECT_EQ(Accepts(cpEncodeOneRegister, cuChar16, 3), PUNYCODE_SSE2 != 0);
+  EXPECT_FALSE(Accepts(cpEncodeOneRegister, cuChar32, 3));
+  EXPECT_FALSE(Accepts(cpEncodeRanked, cuChar16, RankedLimit + 1));
+  EXPECT_FALSE(Accepts(cpDecodeOnStack, cuChar32, OnStackLimit + 1));
+  EXPECT_STREQ(CodecPathName(static_cast<TCodecPath>(200)), "unknown path");
+}
+
+// The fast paths' arithmetic against plain division and section 6.1 as written.
+static_assert(Divide(0xFFFFFFFF, 35) == 0xFFFFFFFFu / 35 && Divide(7, 1) == 7);
+static_assert(FastAdapt(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false));
+
+TEST(CodecPaths, ArithmeticMatchesDivision) {
+  std::mt19937_64 rng(0x5EEDD1F);
+  std::vector<std::uint32_t> values = {0, 1, 2, 454, 455, 456, 699, 700, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (int k = 0; k < 20000; ++k)
+    values.push_back(static_cast<std::uint32_t>(rng()));
+  for (std::uint32_t k = 0; k < 70000; ++k)
+    values.push_back(k);
+  for (std::uint32_t d = 1; d < SmallDivisorLimit + 4; ++d) {
+    for (const std::uint32_t n : values) {
+      ASSERT_EQ(Divide(n, d), n / d) << n << " / " << d;
+      if (d < SmallDivisorLimit) {
+        ASSERT_EQ(Divide<SmallDivisorLimit>(n, d), n / d) << n << " / " << d;
+      }
+    }
+  }
+  for (const std::uint32_t delta : values) {
+    for (std::uint32_t points = 1; points < SmallDivisorLimit + 4; points += points < 70 ? 1 : 37) {
+      for (const bool firstTime : {false, true}) {
+        const std::uint32_t expected = Adapt(delta, points, firstTime);
+        ASSERT_EQ(FastAdapt(delta, points, firstTime), expected)
+            << delta << ", " << points << ", " << firstTime;
+        if (points < SmallDivisorLimit) {
+          ASSERT_EQ(FastAdapt<SmallDivisorLimit>(delta, points, firstTime), expected)
+              << delta << ", " << points << ", " << firstTime;
+        }
+        if (points < SmallAdaptPoints) {
+          ASSERT_EQ(FastAdapt<SmallAdaptPoints>(delta, points, firstTime), expected)
+              << delta << ", " << points << ", " << firstTime;
+        }
+      }
+    }
+  }
+}
+
+// The digit counts of the tables against section 6.3's loop, at every bound of every bias
+// that adaptation can give, one either side, and at random.
+TEST(CodecPaths, DigitCountsMatchTheLoop) {
+  const auto loopCount = [](std::uint32_t q, std::uint32_t bias) {
+    std::uint32_t digits = 1;
+    for (std::uint32_t k = Base;; k += Base, ++digits) {
+      const std::uint32_t t = Threshold(k, bias);
+      if (q < t) return digits;
+      q = (q - t) / (Base - t);
+    }
+  };
+  std::mt19937_64 rng(0x5EED0D16);
+  for (std::uint32_t bias = 0; bias <= Adapt(MaxInt, 1, false); ++bias) {
+    std::vector<std::uint32_t> values = {0, 1, MaxInt - 1, MaxInt};
+    for (const std::uint32_t bound : DigitBounds[bias]) {
+      for (const std::uint32_t near : {bound - 1, bound, bound + 1})
+        values.push_back(near);
+    }
+    for (int k = 0; k < 200; ++k)
+      values.push_back(static_cast<std::uint32_t>(rng() >> (rng() % 32)));
+    for (const std::uint32_t q : values) {
+      ASSERT_EQ(DigitCount(q, bias), loopCount(q, bias)) << q << " under bias " << bias;
+    }
+  }
 }
 
 }  // namespace

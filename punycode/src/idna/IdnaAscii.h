@@ -11,10 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "../codec/Platform.h"
 #include "IdnaLabel.h"
 #include "PunyCode.h"
 
@@ -165,7 +162,7 @@ struct TAsciiMarks {
   }
 };
 
-#if defined(__SSE2__)
+#if PUNYCODE_SSE2
 // One bit per byte of 16.
 struct TLaneBits {
   std::uint32_t High, Upper, Dots, Hyphens;

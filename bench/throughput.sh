@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Pipes a large generated file of names through the punycode command, both directions,
 # and compares its rate with the library's own rate on the same lines in memory.
-#   cli/throughput.sh [BUILD-DIR] [NAMES]     (defaults: build/default, 1000000)
+#   bench/throughput.sh [BUILD-DIR] [NAMES]     (defaults: build/default, 1000000)
 set -euo pipefail
 build=${1:-build/default}
 count=${2:-1000000}
 command=$build/cli/punycode
-library=$build/cli/throughput/PunyCodeThroughput
+library=$build/bench/throughput/PunyCodeThroughput
 for program in "$command" "$library"; do
   [ -x "$program" ] || { echo "throughput.sh: $program is not built" >&2; exit 2; }
 done

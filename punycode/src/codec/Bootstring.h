@@ -1,7 +1,8 @@
 // The Bootstring parameters that make Punycode (RFC 3492 section 5) and the small pure
-// functions that the encoder and decoder share. Internal to the library.
-#ifndef PUNYCODE_SRC_PRIMITIVES_H
-#define PUNYCODE_SRC_PRIMITIVES_H
+// functions that every path of the encoder and decoder shares, bias adaptation as the RFC
+// writes it among them. Internal to the library.
+#ifndef PUNYCODE_SRC_CODEC_BOOTSTRING_H
+#define PUNYCODE_SRC_CODEC_BOOTSTRING_H
 
 #include <cstdint>
 
@@ -62,14 +63,19 @@ constexpr std::uint32_t Threshold(std::uint32_t k, std::uint32_t bias) noexcept 
   return k - bias;
 }
 
-// Bias adaptation, RFC 3492 section 6.1. numPoints is never 0.
+// The bound of section 6.1's loop: a delta above it is divided by Base - TMin once more.
+inline constexpr std::uint32_t AdaptLimit = ((Base - TMin) * TMax) / 2;
+static_assert(AdaptLimit == 455);
+
+// Bias adaptation, RFC 3492 section 6.1, as written there. numPoints is never 0. The fast
+// paths compute the same value by tables (FastAdapt.h).
 constexpr std::uint32_t Adapt(std::uint32_t delta, std::uint32_t numPoints,
                               bool firstTime) noexcept {
   delta = firstTime ? delta / Damp : delta / 2;
   delta += delta / numPoints;
   std::uint32_t k = 0;
-  // 455 is ((Base - TMin) * TMax) / 2; for any 32-bit delta this runs at most five times.
-  while (delta > ((Base - TMin) * TMax) / 2) {
+  // For any 32-bit delta this runs at most five times.
+  while (delta > AdaptLimit) {
     delta /= Base - TMin;
     k += Base;
   }
@@ -78,4 +84,4 @@ constexpr std::uint32_t Adapt(std::uint32_t delta, std::uint32_t numPoints,
 
 }  // namespace PunyCode::Detail
 
-#endif  // PUNYCODE_SRC_PRIMITIVES_H
+#endif  // PUNYCODE_SRC_CODEC_BOOTSTRING_H

@@ -1,40 +1,21 @@
 // The straightforward label encoder and decoder of RFC 3492 sections 6.2 and 6.3, as one
-// template over the code-unit type. They need no memory of their own: the encoder scans
-// the whole label once per distinct value and the decoder moves the tail of its output
-// at each insertion. The faster paths of Codec.cpp keep their results exactly, and fall
-// back to these when their scratch memory cannot be had. Internal to the library.
-#ifndef PUNYCODE_SRC_CODECINPLACE_H
-#define PUNYCODE_SRC_CODECINPLACE_H
+// template over the code-unit type: the reference that every other path is held to. They
+// need no memory of their own: the encoder scans the whole label once per distinct value
+// and the decoder moves the tail of its output at each insertion. The paths that need
+// scratch memory fall back to these when it cannot be had. They share nothing with the
+// other paths but the Bootstring primitives, so that a fault in a shared part cannot hide
+// from the tests that compare them. Internal to the library.
+#ifndef PUNYCODE_SRC_CODEC_INPLACE_H
+#define PUNYCODE_SRC_CODEC_INPLACE_H
 
 #include <cstdint>
 #include <cstring>
 
-#include "Primitives.h"
+#include "Bootstring.h"
 #include "PunyCode.h"
+#include "UnitRules.h"
 
 namespace PunyCode::Detail {
-
-// What a code-unit type can hold and what it refuses.
-template <class TUnit>
-struct TUnitRules;
-
-template <>
-struct TUnitRules<char16_t> {
-  // A decoded value above this is refused rather than truncated to its low 16 bits,
-  // which would forge ASCII, full stops and zero units inside a label.
-  static constexpr std::uint32_t MaxValue = 0xFFFF;
-  static constexpr bool IsScalarValueOnly = false;
-};
-
-template <>
-struct TUnitRules<char32_t> {
-  static constexpr std::uint32_t MaxValue = 0x10FFFF;
-  static constexpr bool IsScalarValueOnly = true;
-};
-
-constexpr bool IsSurrogate(std::uint32_t value) noexcept {
-  return value - 0xD800u < 0x800u;
-}
 
 // Writing and measuring run this same code: every store is guarded by output != nullptr,
 // so the measured length is the written length by construction.
@@ -188,4 +169,4 @@ TPunycodeStatus DecodeInPlace(std::uint32_t inputLength, const char* text,
 
 }  // namespace PunyCode::Detail
 
-#endif  // PUNYCODE_SRC_CODECINPLACE_H
+#endif  // PUNYCODE_SRC_CODEC_INPLACE_H

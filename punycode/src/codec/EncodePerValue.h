@@ -1,0 +1,231 @@
+// The per-value encoder, for labels of any length: one pass over the label per distinct
+// non-basic value, as the in-place loop makes, but without that loop's search for each next
+// value: one scan finds the next PerValueBatch distinct values at once, in order, on the
+// stack. The time is linear in the length times the number of distinct values, and no memory
+// is needed, which for long labels of few values beats sorting. Where SSE2 is there, the
+// passes over 16-bit units and the test for few values take eight units at a time. Internal
+// to the library.
+#ifndef PUNYCODE_SRC_CODEC_ENCODEPERVALUE_H
+#define PUNYCODE_SRC_CODEC_ENCODEPERVALUE_H
+
+#include <bit>
+#include <cstdint>
+
+#include "Arithmetic.h"
+#include "Bootstring.h"
+#include "Digits.h"
+#include "EncodeWalk.h"
+#include "FastAdapt.h"
+#include "Lanes.h"
+#include "Paths.h"
+#include "Platform.h"
+#include "PunyCode.h"
+#include "UnitRules.h"
+
+namespace PunyCode::Detail {
+
+// The next distinct values of a label, ascending.
+struct TValueBatch {
+  std::uint32_t Values[PerValueBatch];
+  std::uint32_t Count = 0;
+  bool More = false;  // the label has values above them
+};
+
+// Adds c, at least the batch's lower bound, unless it is there already; a full batch keeps
+// its smallest values.
+inline void InsertValue(TValueBatch& batch, std::uint32_t c) noexcept {
+  std::uint32_t* values = batch.Values;
+  std::uint32_t count = batch.Count;
+  if (count == PerValueBatch && c > values[count - 1]) {
+    batch.More = true;
+    return;
+  }
+  std::uint32_t at = count;
+  while (at > 0 && values[at - 1] > c)
+    --at;
+  if (at > 0 && values[at - 1] == c) return;
+  if (count == PerValueBatch) {
+    batch.More = true;
+    --count;
+  }
+  for (std::uint32_t e = count; e > at; --e)
+    values[e] = values[e - 1];
+  values[at] = c;
+  batch.Count = count + 1;
+}
+
+// The smallest PerValueBatch distinct values of the label from n on.
+template <class TUnit>
+void GatherValues(std::uint32_t inputLength, const TUnit* input, std::uint32_t n,
+                  TValueBatch& batch) noexcept {
+  batch.Count = 0;
+  batch.More = false;
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    if (input[j] >= n) InsertValue(batch, input[j]);
+  }
+}
+
+// True, with all of them in batch, when the label's non-basic values fit one batch; false
+// as soon as one more turns up.
+template <class TUnit>
+bool HasFewValues(std::uint32_t inputLength, const TUnit* input, TValueBatch& batch) noexcept {
+  batch.Count = 0;
+  batch.More = false;
+  std::uint32_t j = 0;
+#if PUNYCODE_SSE2
+  if constexpr (sizeof(TUnit) == 2) {
+    // Eight units at a time against the values found so far, each in all lanes; only the
+    // units among none of them are added one by one.
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i basicBound = _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000));
+    __m128i known[PerValueBatch];
+    for (; j + LaneCount <= inputLength; j += LaneCount) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + j));
+      __m128i seen = _mm_cmplt_epi16(_mm_xor_si128(chunk, sign), basicBound);
+      for (std::uint32_t v = 0; v < batch.Count; ++v)
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi16(chunk, known[v]));
+      for (std::uint32_t fresh = ~LaneMask(seen) & 0xFF; fresh != 0; fresh &= fresh - 1) {
+        InsertValue(batch, input[j + static_cast<std::uint32_t>(std::countr_zero(fresh))]);
+        if (batch.More) return false;
+        for (std::uint32_t v = 0; v < batch.Count; ++v)
+          known[v] = _mm_set1_epi16(static_cast<short>(batch.Values[v]));
+      }
+    }
+  }
+#endif
+  for (; j < inputLength; ++j) {
+    if (input[j] < InitialN) continue;
+    InsertValue(batch, input[j]);
+    if (batch.More) return false;
+  }
+  return true;
+}
+
+// The walk's state between the passes: the count of units below the value since the last
+// occurrence (tested at each occurrence), the handled units h, the bias and the length.
+template <bool Writing>
+struct TPerValueWalk {
+  std::uint64_t Sum;
+  std::uint32_t H;
+  std::uint32_t B;
+  std::uint32_t Bias = InitialBias;
+  std::uint32_t Out;
+  std::uint32_t Capacity;
+  char* Output;
+  const std::uint8_t* Flags;
+  TDivisor Points;  // h + 1, prepared for the next adaptation
+
+  // The unit at position p is the value of this pass: its delta is written.
+  [[gnu::always_inline]] TPunycodeStatus Occurrence(std::uint32_t p) noexcept {
+    if (!Fits32(Sum)) return pcOverflow;
+    const auto delta = static_cast<std::uint32_t>(Sum);
+    if (const TPunycodeStatus status = EmitDelta<Writing>(
+            delta, Bias, Writing && Flags != nullptr && Flags[p] != 0, Out, Capacity, Output);
+        status != pcSuccess) {
+      return status;
+    }
+    Bias = FastAdapt(delta, Points, H == B);
+    Sum = 0;
+    ++H;
+    Points = TDivisor(H + 1);
+    return pcSuccess;
+  }
+};
+
+// The in-place loop's pass for value m over the units from `from` on.
+template <class TUnit, bool Writing>
+[[gnu::always_inline]] inline TPunycodeStatus PassScalar(std::uint32_t from,
+                                                         std::uint32_t inputLength,
+                                                         const TUnit* input, std::uint32_t m,
+                                                         TPerValueWalk<Writing>& walk) noexcept {
+  for (std::uint32_t j = from; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    walk.Sum += c < m;
+    if (c != m) continue;
+    if (const TPunycodeStatus status = walk.Occurrence(j); status != pcSuccess) return status;
+  }
+  return pcSuccess;
+}
+
+template <class TUnit, bool Writing>
+TPunycodeStatus Pass(std::uint32_t inputLength, const TUnit* input, std::uint32_t m,
+                     TPerValueWalk<Writing>& walk) noexcept {
+  std::uint32_t j = 0;
+#if PUNYCODE_SSE2
+  if constexpr (sizeof(TUnit) == 2) {
+    // Eight units at a time: a mask of those below m, counted by table, and one of those
+    // equal to it, each of which takes the count of the units below before it.
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i biased = _mm_set1_epi16(static_cast<short>(m ^ 0x8000));
+    const __m128i plain = _mm_set1_epi16(static_cast<short>(m));
+    for (; j + LaneCount <= inputLength; j += LaneCount) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + j));
+      std::uint32_t below = LaneMask(_mm_cmpgt_epi16(biased, _mm_xor_si128(chunk, sign)));
+      for (std::uint32_t hits = LaneMask(_mm_cmpeq_epi16(chunk, plain)); hits != 0;
+           hits &= hits - 1) {
+        const auto p = static_cast<std::uint32_t>(std::countr_zero(hits));
+        walk.Sum += ByteBits[below & ((1u << p) - 1)];
+        below &= ~0u << p;
+        if (const TPunycodeStatus status = walk.Occurrence(j + p); status != pcSuccess) {
+          return status;
+        }
+      }
+      walk.Sum += ByteBits[below];
+    }
+  }
+#endif
+  return PassScalar(j, inputLength, input, m, walk);
+}
+
+// Labels from a first batch of values gathered already, or, without it, from a batch
+// gathered here.
+template <class TUnit, bool Writing>
+TPunycodeStatus EncodePerValue(std::uint32_t inputLength, const TUnit* input,
+                               std::uint32_t& outputLength, char* output, const std::uint8_t* flags,
+                               const TValueBatch* first) noexcept {
+  std::uint32_t b = 0;
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return pcBadInput;
+    b += c < InitialN;
+  }
+  TValueBatch batch;
+  if (first != nullptr) {
+    batch = *first;
+  } else {
+    GatherValues(inputLength, input, InitialN, batch);
+  }
+  TPerValueWalk<Writing> walk{
+      0, b, b, InitialBias, 0, outputLength, output, flags, TDivisor(b + 1)};
+  if (const TPunycodeStatus status =
+          WriteBasic<TUnit, Writing>(inputLength, input, b, walk.Capacity, output, flags, walk.Out);
+      status != pcSuccess) {
+    return status;
+  }
+  std::uint32_t n = InitialN;
+  std::uint32_t delta = 0;
+  for (;;) {
+    for (std::uint32_t v = 0; v < batch.Count; ++v) {
+      const std::uint32_t m = batch.Values[v];
+      // The in-place loop's pass for m. Its count of the units below m is tested at each
+      // occurrence, where the in-place loop's tests of each step meet no other test between.
+      walk.Sum = delta + std::uint64_t{m - n} * (walk.H + 1);
+      if (!Fits32(walk.Sum)) return pcOverflow;
+      if (const TPunycodeStatus status = Pass<TUnit, Writing>(inputLength, input, m, walk);
+          status != pcSuccess) {
+        return status;
+      }
+      // After the last occurrence, the count is below the label's length.
+      delta = static_cast<std::uint32_t>(walk.Sum) + 1;
+      n = m + 1;
+    }
+    if (!batch.More) break;
+    GatherValues(inputLength, input, n, batch);
+  }
+  outputLength = walk.Out;
+  return pcSuccess;
+}
+
+}  // namespace PunyCode::Detail
+
+#endif  // PUNYCODE_SRC_CODEC_ENCODEPERVALUE_H
