@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "../Utf8.h"
+#include "../codec/Paths.h"
 #include "CodePoints.h"
 #include "IdnaAscii.h"
 #include "IdnaLabel.h"
@@ -278,14 +279,20 @@ void AppendCodePoints(std::u16string& out, std::u32string_view text) {
 }
 
 // Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when
-// the label cannot be encoded (a surrogate in it, or an overflow).
-bool AppendEncoded(std::string& out, std::u32string_view label) {
+// the label cannot be encoded (a surrogate in it, or an overflow). withoutScratch: encode a
+// long label of many values by a pass per value, which needs no memory, instead of sorting it.
+bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScratch) {
   if (label.size() > MaxCodecLength) return false;
   const auto length = static_cast<std::uint32_t>(label.size());
+  const auto encode = [&](std::uint32_t& count, char* text) {
+    return withoutScratch && length > MaskedLimit
+               ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
+               : PunycodeEncode(length, label.data(), count, text);
+  };
   constexpr std::uint32_t StackCapacity = 512;
   char text[StackCapacity];
   std::uint32_t count = StackCapacity;
-  TPunycodeStatus status = PunycodeEncode(length, label.data(), count, text);
+  TPunycodeStatus status = encode(count, text);
   if (status == pcSuccess) {
     out.append(AcePrefix);
     out.append(text, count);
@@ -293,18 +300,19 @@ bool AppendEncoded(std::string& out, std::u32string_view label) {
   }
   if (status != pcBigOutput) return false;
   count = 0;
-  if (PunycodeEncode(length, label.data(), count) != pcSuccess) return false;
+  if (encode(count, nullptr) != pcSuccess) return false;
   const std::size_t start = out.size();
   out.append(AcePrefix);
   out.resize(start + AcePrefix.size() + count);
   // The capacity is the measured length, so this repeats the measurement's success.
-  (void)PunycodeEncode(length, label.data(), count, out.data() + start + AcePrefix.size());
+  (void)encode(count, out.data() + start + AcePrefix.size());
   return true;
 }
 
-// ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name.
+// ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name; withoutScratch as for
+// AppendEncoded.
 TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
-                            const TIdnaOptions& options) {
+                            const TIdnaOptions& options, bool withoutScratch) {
   TIdnaErrors errors = 0;
   const std::size_t start = result.size();
   bool rootLabel = false;
@@ -312,7 +320,7 @@ TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
     const std::size_t labelStart = result.size();
     if (IsAscii(label)) {
       AppendCodePoints(result, label);
-    } else if (!AppendEncoded(result, label)) {
+    } else if (!AppendEncoded(result, label, withoutScratch)) {
       errors |= ieA3;
       AppendCodePoints(result, label);
     }
@@ -337,7 +345,10 @@ template <bool ToAscii, class TResult, class TChar>
                                        TIdnaErrors& errors, const TIdnaOptions& options) {
   const TProcessedName processed(name, options);
   if constexpr (ToAscii) {
-    errors = processed.Errors() | AppendAsciiForm(result, processed.Name(), options);
+    // A name of DNS size allocates nothing but its result, even with a long label of many
+    // values; longer ones are sorted, in O(n log n).
+    errors = processed.Errors() |
+             AppendAsciiForm(result, processed.Name(), options, name.size() <= MaxNameLength);
   } else {
     AppendCodePoints(result, processed.Name());
     errors = processed.Errors() | processed.EmptyLabelErrors();
