@@ -74,7 +74,7 @@ int Generate(unsigned long count) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int Measure(bool toAscii, const char* path) {
+int Measure(bool toAscii, bool raw, const char* path) {
   std::ifstream file(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (!file.good() && !file.eof()) {
@@ -101,10 +101,16 @@ int Measure(bool toAscii, const char* path) {
     const auto begin = std::chrono::steady_clock::now();
     produced = 0;
     for (const std::string_view line : lines) {
-      if (toAscii) {
+      // What the command does with a line: IDNA processing, or with --raw the plain routines.
+      PunyCode::TIdnaErrors errors = 0;
+      if (raw && toAscii) {
         PunyCode::AppendDomainToAsciiUtf8(out, line);
-      } else {
+      } else if (raw) {
         PunyCode::AppendDomainToUnicodeUtf8(out, line);
+      } else if (toAscii) {
+        PunyCode::AppendIdnaToAscii(out, line, errors);
+      } else {
+        PunyCode::AppendIdnaToUnicode(out, line, errors);
       }
       out += '\n';
       if (out.size() >= (1u << 20)) {
@@ -130,10 +136,13 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "generate") == 0) {
     return Generate(std::strtoul(argv[2], nullptr, 10));
   }
-  if (argc == 4 && std::strcmp(argv[1], "measure") == 0 &&
-      (std::strcmp(argv[2], "-a") == 0 || std::strcmp(argv[2], "-u") == 0)) {
-    return Measure(argv[2][1] == 'a', argv[3]);
+  const bool raw = argc == 5 && std::strcmp(argv[2], "--raw") == 0;
+  if ((argc == 4 || raw) && std::strcmp(argv[1], "measure") == 0) {
+    const char* mode = argv[raw ? 3 : 2];
+    if (std::strcmp(mode, "-a") == 0 || std::strcmp(mode, "-u") == 0) {
+      return Measure(mode[1] == 'a', raw, argv[raw ? 4 : 3]);
+    }
   }
-  std::fputs("usage: PunyCodeThroughput generate COUNT | measure -a|-u FILE\n", stderr);
+  std::fputs("usage: PunyCodeThroughput generate COUNT | measure [--raw] -a|-u FILE\n", stderr);
   return 2;
 }
