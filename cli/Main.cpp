@@ -188,7 +188,7 @@ constexpr const char* HelpDetails =
     "while it is converted is copied too (\"too long to convert\"); the others are\n"
     "still converted.\n"
     "\n"
-    "Memory: about 10 MiB, plus at most 32 times the longest line converted; a line\n"
+    "Memory: about 10 MiB, plus at most 48 times the longest line converted; a line\n"
     "longer than --max-line is never held whole. Output is written in large blocks,\n"
     "and at once whenever the input has nothing more to give, so that a program\n"
     "that writes a name and waits always gets its answer.\n"

@@ -208,23 +208,28 @@ class TestMemory(unittest.TestCase):
         self.assertLess(self.idle, 16 * MIB)
 
     def test_peak_memory_stays_within_the_bound_that_help_states(self):
-        # About 10 MiB (the idle figure) plus at most 32 times the longest line, for the
-        # lines that weigh most in each direction.
+        # About 10 MiB (the idle figure) plus at most 48 times the longest line, for the
+        # lines that weigh most in each direction: IDNA processing maps U+FDFA to 18 code
+        # points.
         size = 2 * MIB
         rng = random.Random(32)
         same = ZHE * (size // 2)
         mixed = "".join(chr(rng.randrange(0x410, 0x450)) for _ in range(size // 2)).encode()
+        # The Arabic phrase that U+FDFA maps to breaks the Bidi rule: reported and copied.
+        many = "\uFDFA".encode() * (size // 3)
         cases = [("-a", same), ("-a", mixed), ("-a", b"a" * size + UUML),
                  ("-e", same), ("-e", mixed),
                  ("-u", run("-a", stdin=same)[1]), ("-u", run("-a", stdin=mixed)[1]),
-                 ("-d", run("-e", stdin=same)[1]), ("-d", run("-e", stdin=mixed)[1])]
+                 ("-d", run("-e", stdin=same)[1]), ("-d", run("-e", stdin=mixed)[1]),
+                 ("-a", many), ("-u", many)]
         for option, line in cases:
             with self.subTest(option=option, line=line[:12]):
                 want = run(option, stdin=line)
-                self.assertEqual((want[0], want[2]), (0, b""))
+                self.assertEqual((want[0], want[2]),
+                                 (1, b"punycode: line 1: B2\n") if line is many else (0, b""))
                 answer, peaks = converse([option], line)
                 self.assertEqual(answer, want[1])
-                self.assertLessEqual(peaks["VmPeak"], self.idle + 32 * len(line),
+                self.assertLessEqual(peaks["VmPeak"], self.idle + 48 * len(line),
                                      "%.1f times the line" % ((peaks["VmPeak"] - self.idle)
                                                               / len(line)))
 

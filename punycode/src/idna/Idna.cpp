@@ -239,11 +239,21 @@ void ForEachLabel(std::u32string_view name, TVisit visit) {
   }
 }
 
-// Appends text in UTF-8, with room for the longest form first so that the result grows
-// once; a surrogate, which stands for input that was not well-formed, becomes U+FFFD.
+// The bytes of text in UTF-8.
+std::size_t Utf8Length(std::u32string_view text) noexcept {
+  std::size_t bytes = 0;
+  for (const char32_t c : text)
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  return bytes;
+}
+
+// Appends text in UTF-8, the result grown once: by the most that text can take when it is
+// short, by exactly what it takes when it is long, where four bytes a code point would
+// weigh; a surrogate, which stands for input that was not well-formed, becomes U+FFFD.
 void AppendCodePoints(std::string& out, std::u32string_view text) {
+  constexpr std::size_t SizedFrom = 4096;
   const std::size_t start = out.size();
-  out.resize(start + 4 * text.size());
+  out.resize(start + (text.size() < SizedFrom ? 4 * text.size() : Utf8Length(text)));
   auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
   for (char32_t c : text) {
     if (c < 0x80) {
