@@ -3,10 +3,12 @@
 // names of mixed scripts, and ASCII names beside a plain copy of their bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PunyCode.h"
@@ -15,65 +17,69 @@ namespace {
 
 using namespace PunyCode;
 
+// The names of a list, one space apart.
+std::vector<std::string> Names(std::string_view list) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t stop = std::min(list.find(' ', start), list.size());
+    names.emplace_back(list.substr(start, stop - start));
+    start = stop + 1;
+  }
+  return names;
+}
+
 // Suffixes of the public suffix list that hold non-ASCII: top-level labels and the
 // registries' second levels under them (1 to 3 labels).
-const std::vector<std::string> PslNames = {
-    "рф", "бел", "укр", "срб", "мкд", "қаз", "мон", "рус", "москва", "онлайн", "сайт",
-    "орг", "ком", "дети", "католик", "中国", "中國", "香港", "台湾", "台灣", "新加坡", "澳門",
-    "한국", "닷컴", "닷넷", "삼성", "日本", "コム", "みんな", "ストア", "クラウド", "ไทย",
-    "ລາວ", "ලංකා", "இந்தியா", "சிங்கப்பூர்", "ভারত", "বাংলা", "ভাৰত", "ଭାରତ", "ਭਾਰਤ",
-    "ભારત", "భారత్", "ಭಾರತ", "ഭാരതം", "भारत", "भारतम्", "भारोत", "संगठन", "कॉम", "नेट",
-    "بھارت", "ایران", "السعودية", "مصر", "عمان", "الاردن", "امارات", "الجزائر", "المغرب",
-    "تونس", "سورية", "فلسطين", "قطر", "البحرين", "موقع", "شبكة", "ابوظبي", "عرب", "پاکستان",
-    "ευ", "ελ", "გე", "հայ", "ישראל", "קום", "政府", "公司", "网络", "在线", "中文网",
-    "移动", "集团", "商标", "游戏", "企业", "信息", "购物", "八卦", "网址", "手机", "广东",
-    "公司.香港", "個人.香港", "政府.香港", "教育.香港", "組織.香港", "網絡.香港", "个人.香港",
-    "组织.香港", "网络.香港", "公司.cn", "網路.tw", "組織.tw", "商業.tw", "ac.ไทย", "co.ไทย",
-    "or.ไทย", "com.ලංකා", "org.ලංකා", "edu.ලංකා", "ак.срб", "пр.срб", "упр.срб", "обр.срб",
-    "од.срб", "орг.срб", "ac.ایران", "co.ایران", "id.ایران", "sch.ایران", "xn--p1ai",
-    "blogspot.рф", "aju.br", "bø.nordland.no", "båtsfjord.no", "øksnes.no", "ålesund.no",
-    "müller.de", "ñandú.es", "güzel.com.tr", "ελλάδα.gr", "ελ.gr", "россия.рф",
-    "北海道.jp", "青森.jp", "岩手.jp", "宮城.jp", "秋田.jp", "山形.jp", "福島.jp", "茨城.jp",
-    "栃木.jp", "群馬.jp", "埼玉.jp", "千葉.jp", "東京.jp", "神奈川.jp", "新潟.jp", "富山.jp",
-    "石川.jp", "福井.jp", "山梨.jp", "長野.jp", "岐阜.jp", "静岡.jp", "愛知.jp", "三重.jp",
-    "滋賀.jp", "京都.jp", "大阪.jp", "兵庫.jp", "奈良.jp", "和歌山.jp", "鳥取.jp", "島根.jp",
-    "岡山.jp", "広島.jp", "山口.jp", "徳島.jp", "香川.jp", "愛媛.jp", "高知.jp", "福岡.jp",
-    "佐賀.jp", "長崎.jp", "熊本.jp", "大分.jp", "宮崎.jp", "鹿児島.jp", "沖縄.jp",
-    "ålesund.no", "bø.telemark.no", "lærdal.no", "hægebostad.no", "målselv.no", "mosjøen.no",
-    "nærøy.no", "rødøy.no", "sørfold.no", "tønsberg.no", "vågå.no", "østre-toten.no",
-    "øystre-slidre.no", "åfjord.no", "åmli.no", "ålgård.no", "åsnes.no", "bærum.no",
-    "fræna.no", "frøya.no", "kåfjord.no", "lødingen.no", "måsøy.no", "råholt.no", "sømna.no",
-    "aurskog-høland.no", "bievát.no", "čáhcesuolo.no",
-    "kárášjohka.no", "láhppi.no", "muosát.no", "porsáŋgu.no", "unjárga.no",
-};
+const std::vector<std::string> PslNames = Names(
+    "рф бел укр срб мкд қаз мон рус москва онлайн сайт орг ком дети католик 中国 中國 香港 "
+    "台湾 台灣 新加坡 澳門 한국 닷컴 닷넷 삼성 日本 コム みんな ストア クラウド ไทย ລາວ ලංකා "
+    "இந்தியா சிங்கப்பூர் "
+    "ভারত বাংলা ভাৰত ଭାରତ ਭਾਰਤ ભારત భారత్ ಭಾರತ ഭാരതം भारत भारतम् भारोत संगठन कॉम नेट "
+    "بھارت ایران السعودية مصر عمان الاردن امارات الجزائر المغرب تونس سورية فلسطين قطر "
+    "البحرين موقع شبكة ابوظبي عرب پاکستان ευ ελ გე հայ ישראל קום 政府 公司 网络 在线 中文网 移动 "
+    "集团 商标 游戏 企业 信息 购物 八卦 网址 手机 广东 公司.香港 個人.香港 政府.香港 教育.香港 "
+    "組織.香港 網絡.香港 个人.香港 组织.香港 "
+    "网络.香港 公司.cn 網路.tw 組織.tw 商業.tw ac.ไทย co.ไทย or.ไทย com.ලංකා org.ලංකා edu.ලංකා "
+    "ак.срб пр.срб упр.срб обр.срб од.срб орг.срб ac.ایران co.ایران id.ایران "
+    "sch.ایران xn--p1ai blogspot.рф aju.br bø.nordland.no båtsfjord.no øksnes.no "
+    "ålesund.no müller.de ñandú.es güzel.com.tr ελλάδα.gr ελ.gr россия.рф 北海道.jp "
+    "青森.jp 岩手.jp 宮城.jp 秋田.jp 山形.jp 福島.jp 茨城.jp 栃木.jp 群馬.jp 埼玉.jp 千葉.jp "
+    "東京.jp 神奈川.jp "
+    "新潟.jp 富山.jp 石川.jp 福井.jp 山梨.jp 長野.jp 岐阜.jp 静岡.jp 愛知.jp 三重.jp 滋賀.jp "
+    "京都.jp 大阪.jp "
+    "兵庫.jp 奈良.jp 和歌山.jp 鳥取.jp 島根.jp 岡山.jp 広島.jp 山口.jp 徳島.jp 香川.jp 愛媛.jp "
+    "高知.jp 福岡.jp "
+    "佐賀.jp 長崎.jp 熊本.jp 大分.jp 宮崎.jp 鹿児島.jp 沖縄.jp ålesund.no bø.telemark.no lærdal.no "
+    "hægebostad.no målselv.no mosjøen.no nærøy.no rødøy.no sørfold.no tønsberg.no "
+    "vågå.no østre-toten.no øystre-slidre.no åfjord.no åmli.no ålgård.no åsnes.no "
+    "bærum.no fræna.no frøya.no kåfjord.no lødingen.no måsøy.no råholt.no sømna.no "
+    "aurskog-høland.no bievát.no čáhcesuolo.no kárášjohka.no láhppi.no muosát.no "
+    "porsáŋgu.no unjárga.no");
 
 // Names of mixed scripts of the form that users type.
-const std::vector<std::string> WwwNames = {
-    "www.bücher.de", "www.пример.рф", "www.例子.中国", "www.مثال.مصر", "www.उदाहरण.भारत",
-    "www.παράδειγμα.ελ", "www.例え.テスト", "www.실례.한국", "www.דוגמה.ישראל",
-    "www.ตัวอย่าง.ไทย", "www.münchen.de", "www.zürich.ch", "www.café.fr", "www.españa.es",
-    "www.köln.de", "www.wrocław.pl", "www.přiklad.cz", "www.україна.укр", "www.београд.срб",
-    "www.қазақстан.қаз", "www.монгол.мон", "www.தமிழ்.இந்தியா", "www.বাংলাদেশ.বাংলা",
-    "www.الرياض.السعودية", "www.تهران.ایران", "www.香港.香港", "www.台北.台灣", "www.東京.日本",
-    "www.서울.한국", "www.ລາວ.ລາວ", "www.ශ්‍රීලංකා.ලංකා", "www.ελλάδα.ευ", "www.საქართველო.გე",
-    "www.հայաստան.հայ", "www.faß.de", "www.ꯃꯅꯤꯄꯨꯔ.भारत", "www.☕.ws", "www.😀.ws",
-    "www.bücher-café.de", "www.nærbø.no",
-};
+const std::vector<std::string> WwwNames = Names(
+    "www.bücher.de www.пример.рф www.例子.中国 www.مثال.مصر www.उदाहरण.भारत "
+    "www.παράδειγμα.ελ www.例え.テスト www.실례.한국 www.דוגמה.ישראל www.ตัวอย่าง.ไทย "
+    "www.münchen.de www.zürich.ch www.café.fr www.españa.es www.köln.de "
+    "www.wrocław.pl www.přiklad.cz www.україна.укр www.београд.срб www.қазақстан.қаз "
+    "www.монгол.мон www.தமிழ்.இந்தியா www.বাংলাদেশ.বাংলা www.الرياض.السعودية "
+    "www.تهران.ایران www.香港.香港 www.台北.台灣 www.東京.日本 www.서울.한국 www.ລາວ.ລາວ "
+    "www.ශ්‍රීලංකා.ලංකා www.ελλάδα.ευ www.საქართველო.გე www.հայաստան.հայ "
+    "www.faß.de "
+    "www.ꯃꯅꯤꯄꯨꯔ.भारत www.☕.ws www.😀.ws www.bücher-café.de www.nærbø.no");
 
 // Names of 2 to 4 labels as most are: ASCII only, one with capitals.
-const std::vector<std::string> AsciiNames = {
-    "example.com", "www.example.com", "mail.google.com", "en.wikipedia.org",
-    "www.bbc.co.uk", "docs.python.org", "api.github.com", "news.ycombinator.com",
-    "www.Amazon.de", "cdn.jsdelivr.net", "static.xx.fbcdn.net", "login.microsoftonline.com",
-    "s3.eu-west-1.amazonaws.com", "www.debian.org", "ftp.gnu.org", "Stackoverflow.COM",
-    "www.nytimes.com", "i.imgur.com", "www.gov.uk", "a.b.c.example",
-};
+const std::vector<std::string> AsciiNames = Names(
+    "example.com www.example.com mail.google.com en.wikipedia.org www.bbc.co.uk "
+    "docs.python.org api.github.com news.ycombinator.com www.Amazon.de "
+    "cdn.jsdelivr.net static.xx.fbcdn.net login.microsoftonline.com "
+    "s3.eu-west-1.amazonaws.com www.debian.org ftp.gnu.org Stackoverflow.COM "
+    "www.nytimes.com i.imgur.com www.gov.uk a.b.c.example");
 
 // Names of 2 to 4 labels with an IDN label among ASCII ones.
-const std::vector<std::string> MixedNames = {
-    "bücher.example", "www.müller.de", "mail.пример.рф", "shop.例子.中国", "blog.café.fr",
-    "www.ñandú.com.ar", "static.ελλάδα.gr", "api.zürich.ch", "a.b.köln.de", "www.ईमेल.भारत",
-};
+const std::vector<std::string> MixedNames = Names(
+    "bücher.example www.müller.de mail.пример.рф shop.例子.中国 blog.café.fr "
+    "www.ñandú.com.ar static.ελλάδα.gr api.zürich.ch a.b.köln.de www.ईमेल.भारत");
 
 std::size_t Bytes(const std::vector<std::string>& names) {
   std::size_t bytes = 0;
@@ -149,14 +155,24 @@ const std::vector<std::string> PslAscii = AsciiForms(PslNames);
 const std::vector<std::string> WwwAscii = AsciiForms(WwwNames);
 const std::vector<std::string> MixedAscii = AsciiForms(MixedNames);
 
-BENCHMARK_CAPTURE(IdnaToAsciiRow, psl-names, &PslNames);
-BENCHMARK_CAPTURE(IdnaToUnicodeRow, psl-names, &PslAscii);
-BENCHMARK_CAPTURE(IdnaToAsciiRow, www-names, &WwwNames);
-BENCHMARK_CAPTURE(IdnaToUnicodeRow, www-names, &WwwAscii);
-BENCHMARK_CAPTURE(IdnaToAsciiRow, mixed-names, &MixedNames);
-BENCHMARK_CAPTURE(IdnaToUnicodeRow, mixed-names, &MixedAscii);
-BENCHMARK_CAPTURE(IdnaToAsciiRow, ascii-names, &AsciiNames);
-BENCHMARK_CAPTURE(IdnaToUnicodeRow, ascii-names, &AsciiNames);
-BENCHMARK_CAPTURE(CopyRow, ascii-names, &AsciiNames);
+// The rows, registered before main runs, beside the codec's.
+const bool Registered = [] {
+  const struct {
+    const char* Corpus;
+    const std::vector<std::string>* Names;  // as ToASCII meets them
+    const std::vector<std::string>* Ascii;  // as ToUnicode meets them
+  } corpora[] = {{"psl-names", &PslNames, &PslAscii},
+                 {"www-names", &WwwNames, &WwwAscii},
+                 {"mixed-names", &MixedNames, &MixedAscii},
+                 {"ascii-names", &AsciiNames, &AsciiNames}};
+  for (const auto& corpus : corpora) {
+    const std::string suffix = std::string("/") + corpus.Corpus;
+    benchmark::RegisterBenchmark(("IdnaToAsciiRow" + suffix).c_str(), IdnaToAsciiRow, corpus.Names);
+    benchmark::RegisterBenchmark(("IdnaToUnicodeRow" + suffix).c_str(), IdnaToUnicodeRow,
+                                 corpus.Ascii);
+  }
+  benchmark::RegisterBenchmark("CopyRow/ascii-names", CopyRow, &AsciiNames);
+  return true;
+}();
 
 }  // namespace

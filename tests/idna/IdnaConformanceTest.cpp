@@ -94,8 +94,8 @@ std::u16string ToUtf16(const std::u32string& text) {
 }
 
 TIdnaErrors ParseCodes(const std::string& field) {
-  static const std::string Codes[] = {"B1", "B2", "B3", "B4", "B5", "B6", "C1", "C2",
-                                      "P1", "P4", "V1", "V2", "V3", "V4", "V5", "V6",
+  static const std::string Codes[] = {"B1", "B2", "B3", "B4", "B5",   "B6",   "C1",  "C2",
+                                      "P1", "P4", "V1", "V2", "V3",   "V4",   "V5",  "V6",
                                       "V7", "V8", "U1", "A3", "A4_1", "A4_2", "X4_2"};
   if (field.size() < 2 || field.front() != '[' || field.back() != ']') {
     throw std::runtime_error("malformed status " + field);
@@ -198,8 +198,8 @@ std::vector<TVariant> Variants(bool transitional) {
 }
 
 // One conversion as the test runs it: the result as code points, and the errors.
-using TConvert = std::function<std::u32string(const std::u32string&, TIdnaErrors&,
-                                              const TIdnaOptions&)>;
+using TConvert =
+    std::function<std::u32string(const std::u32string&, TIdnaErrors&, const TIdnaOptions&)>;
 
 struct TTally {
   long Cases = 0;
