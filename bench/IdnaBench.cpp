@@ -64,7 +64,7 @@ const std::vector<std::string> WwwNames = Names(
     "www.wrocław.pl www.přiklad.cz www.україна.укр www.београд.срб www.қазақстан.қаз "
     "www.монгол.мон www.தமிழ்.இந்தியா www.বাংলাদেশ.বাংলা www.الرياض.السعودية "
     "www.تهران.ایران www.香港.香港 www.台北.台灣 www.東京.日本 www.서울.한국 www.ລາວ.ລາວ "
-    "www.ශ්‍රීලංකා.ලංකා www.ελλάδα.ευ www.საქართველო.გე www.հայաստան.հայ "
+    "www.ශ්\u200Dරීලංකා.ලංකා www.ελλάδα.ευ www.საქართველო.გე www.հայաստան.հայ "
     "www.faß.de "
     "www.ꯃꯅꯤꯄꯨꯔ.भारत www.☕.ws www.😀.ws www.bücher-café.de www.nærbø.no");
 
