@@ -3,27 +3,9 @@
 #include <PunyCode.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program.
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -42,7 +24,7 @@ TEST(SteadyState, DomainRoutinesAllocateNothingIntoAReusedBuffer) {
   std::string ascii;
   for (const std::string& name : names)
     PunyCode::AppendDomainToAsciiUtf8(ascii, name + ".");
-  const long before = Allocations;
+  const long before = PunyCodeTest::Allocations();
   for (int pass = 0; pass < 100; ++pass) {
     for (const std::string& name : names) {
       PunyCode::AppendDomainToAsciiUtf8(out, name);
@@ -51,7 +33,7 @@ TEST(SteadyState, DomainRoutinesAllocateNothingIntoAReusedBuffer) {
     PunyCode::AppendDomainToUnicodeUtf8(out, ascii);
     out.clear();
   }
-  EXPECT_EQ(Allocations - before, 0);
+  EXPECT_EQ(PunyCodeTest::Allocations() - before, 0);
 }
 
 // -a and -u: IDNA processing, and the codes of a name in error into a string that is kept.
@@ -70,7 +52,7 @@ TEST(SteadyState, IdnaProcessingAllocatesNothingIntoAReusedBuffer) {
   out.reserve(1 << 16);
   std::string codes;
   codes.reserve(256);
-  const long before = Allocations;
+  const long before = PunyCodeTest::Allocations();
   for (int pass = 0; pass < 100; ++pass) {
     for (const std::string& name : names) {
       PunyCode::TIdnaErrors errors = 0;
@@ -81,7 +63,7 @@ TEST(SteadyState, IdnaProcessingAllocatesNothingIntoAReusedBuffer) {
     }
     out.clear();
   }
-  EXPECT_EQ(Allocations - before, 0);
+  EXPECT_EQ(PunyCodeTest::Allocations() - before, 0);
 }
 
 TEST(SteadyState, BareCodecStepsAllocateNothingIntoReusedBuffers) {
@@ -99,7 +81,7 @@ TEST(SteadyState, BareCodecStepsAllocateNothingIntoReusedBuffers) {
   points.reserve(1 << 10);
   std::string out;
   out.reserve(1 << 16);
-  const long before = Allocations;
+  const long before = PunyCodeTest::Allocations();
   for (int pass = 0; pass < 100; ++pass) {
     for (const std::string& label : labels) {
       points.clear();
@@ -114,7 +96,7 @@ TEST(SteadyState, BareCodecStepsAllocateNothingIntoReusedBuffers) {
     }
     out.clear();
   }
-  EXPECT_EQ(Allocations - before, 0);
+  EXPECT_EQ(PunyCodeTest::Allocations() - before, 0);
 }
 
 }  // namespace

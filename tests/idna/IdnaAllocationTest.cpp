@@ -3,28 +3,10 @@
 // program is counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "PunyCode.h"
-
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
 
 namespace {
 
@@ -65,10 +47,10 @@ TEST(IdnaAllocation, NamesOfUpTo253BytesAllocateNothingIntoAReusedBuffer) {
     for (const std::string& name : names) {
       ASSERT_LE(name.size(), 253u);
       TIdnaErrors errors = 0;
-      const long before = Allocations;
+      const long before = PunyCodeTest::Allocations();
       AppendIdnaToAscii(out, name, errors, options);
       AppendIdnaToUnicode(out, name, errors, options);
-      EXPECT_EQ(Allocations - before, 0) << name;
+      EXPECT_EQ(PunyCodeTest::Allocations() - before, 0) << name;
       out.clear();  // keeps the capacity
     }
   }

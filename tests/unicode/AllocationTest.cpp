@@ -1,57 +1,12 @@
 // The normaliser allocates nothing for a text whose normal form fits the inline room of
 // TCodePoints, counted through replaced global allocation functions; its worst cases are
 // the longest run of marks that such a text can hold behind a starter that absorbs three.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "idna/UnicodeData.h"
-
-namespace {
-
-std::atomic<long> Allocations{0};
-
-void* Allocate(std::size_t size) noexcept {
-  ++Allocations;
-  return std::malloc(size > 0 ? size : 1);
-}
-
-// Out of line, so that the compiler does not pair this free with a new it can see.
-[[gnu::noinline]] void Release(void* p) noexcept {
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
 
 namespace {
 
@@ -63,10 +18,10 @@ constexpr std::size_t Room = TCodePoints::InlineCapacity;
 long AllocationsOfNfc(const std::u32string& text, std::u32string& result) {
   TCodePoints buffer;
   buffer.append(text);
-  const long before = Allocations;
+  const long before = PunyCodeTest::Allocations();
   NormalizeToNfc(buffer);
   const bool nfc = IsNfc(buffer.View());
-  const long count = Allocations - before;
+  const long count = PunyCodeTest::Allocations() - before;
   result.assign(buffer.begin(), buffer.end());
   EXPECT_TRUE(nfc);
   return count;

@@ -1,0 +1,60 @@
+// The global allocation functions, counting, for the tests that hold a routine to allocate
+// nothing.
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> Count{0};
+
+void* Allocate(std::size_t size) noexcept {
+  ++Count;
+  return std::malloc(size > 0 ? size : 1);
+}
+
+// Out of line, so that the compiler does not pair this free with a new it can see.
+[[gnu::noinline]] void Release(void* p) noexcept {
+  std::free(p);
+}
+
+}  // namespace
+
+long PunyCodeTest::Allocations() noexcept {
+  return Count;
+}
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  Release(p);
+}
