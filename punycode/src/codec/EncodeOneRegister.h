@@ -34,7 +34,8 @@ TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength, const char16_t* inp
   counts.Add<1>(biased);
   counts.Add<2>(biased);
   counts.Add<3>(biased);
-  const std::uint32_t count = CountBits16(LaneMask(nonBasic));
+  const std::uint32_t nonBasicLanes = LaneMask(nonBasic);
+  const std::uint32_t count = CountBits16(nonBasicLanes);
   const std::uint32_t b = inputLength - count;
   std::uint32_t sorted[2 * LaneCount];
   const __m128i spare = _mm_add_epi16(position, _mm_set1_epi16(LaneCount));
@@ -50,7 +51,8 @@ TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength, const char16_t* inp
     PlaceLanes<4>(value, position, nonBasic, counts.Below, counts.BelowBefore, counts.EqualBefore,
                   b, spare, sorted);
   }
-  return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags);
+  return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags,
+                            &value, nonBasicLanes);
 }
 
 }  // namespace PunyCode::Detail

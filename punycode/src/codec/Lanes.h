@@ -9,6 +9,7 @@
 
 #if PUNYCODE_SSE2
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -204,20 +205,50 @@ template <bool Writing, bool Roomy, bool HasFlags>
   return status;
 }
 
+// The basic units of a label of 4 to LaneCount units, from its lanes, in order at output:
+// each non-basic unit's char is taken out of the packed chars, the highest first, and the
+// label's length in chars is stored in two moves of four that may overlap, instead of a
+// store and a test for each unit. The chars past the basic ones are the caller's to
+// overwrite: the delimiter and the digits cover them, the capacity holding the label.
+inline void WriteBasicLanes(__m128i value, std::uint32_t nonBasicLanes, std::uint32_t inputLength,
+                            char* output) noexcept {
+  // Basic units pack to themselves; the others to chars that are taken out.
+  std::uint64_t chars;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&chars), _mm_packus_epi16(value, value));
+  for (std::uint32_t lanes = nonBasicLanes; lanes != 0;) {
+    const auto lane = static_cast<std::uint32_t>(std::bit_width(lanes)) - 1;
+    lanes ^= 1u << lane;
+    const std::uint64_t below = (std::uint64_t{1} << (8 * lane)) - 1;
+    chars = (chars & below) | (chars >> 8 & ~below);
+  }
+  const auto head = static_cast<std::uint32_t>(chars);
+  const auto tail = static_cast<std::uint32_t>(chars >> (8 * (inputLength - 4)));
+  std::memcpy(output, &head, 4);
+  std::memcpy(output + inputLength - 4, &tail, 4);
+}
+
 // The walk of the register paths over the count non-basic units' records, after the b basic
-// units.
+// units. lanes: the units of a label of at most LaneCount units, whose non-basic ones are
+// in nonBasicLanes, one bit per lane; nullptr for a longer label.
 template <bool Writing>
-[[gnu::always_inline]] inline TPunycodeStatus WalkLanes(const std::uint32_t* sorted,
-                                                        std::uint32_t count, std::uint32_t b,
-                                                        std::uint32_t inputLength,
-                                                        const char16_t* input,
-                                                        std::uint32_t& outputLength, char* output,
-                                                        const std::uint8_t* flags) noexcept {
+[[gnu::always_inline]] inline TPunycodeStatus WalkLanes(
+    const std::uint32_t* sorted, std::uint32_t count, std::uint32_t b, std::uint32_t inputLength,
+    const char16_t* input, std::uint32_t& outputLength, char* output, const std::uint8_t* flags,
+    const __m128i* lanes = nullptr, std::uint32_t nonBasicLanes = 0) noexcept {
   const std::uint32_t capacity = outputLength;
   std::uint32_t out;
-  TPunycodeStatus status =
-      WriteBasic<char16_t, Writing>(inputLength, input, b, capacity, output, flags, out);
-  if (status != pcSuccess) return status;
+  TPunycodeStatus status = pcSuccess;
+  // The capacity holds the label and, as WriteBasic requires, the delimiter after the b basic
+  // units.
+  if (Writing && lanes != nullptr && flags == nullptr && b > 0 && inputLength >= 4 &&
+      capacity >= inputLength && capacity > b) {
+    WriteBasicLanes(*lanes, nonBasicLanes, inputLength, output);
+    output[b] = Delimiter;
+    out = b + 1;
+  } else {
+    status = WriteBasic<char16_t, Writing>(inputLength, input, b, capacity, output, flags, out);
+    if (status != pcSuccess) return status;
+  }
   if constexpr (Writing) {
     // At most 2 * LaneCount deltas of LaneMostDigits each: the product cannot wrap.
     if (capacity - out >= count * LaneMostDigits) {
