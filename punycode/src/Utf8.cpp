@@ -11,26 +11,16 @@ void AppendUtf16AsUtf8(std::string& out, std::u16string_view units) {
   for (std::size_t j = 0; j < units.size(); ++j) {
     char32_t c = units[j];
     if (c - 0xD800u < 0x800u) {
-      const bool paired = c < 0xDC00 && j + 1 < units.size() && units[j + 1] - 0xDC00u < 0x400u;
-      if (paired) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (units[++j] - 0xDC00u);
-      } else {
-        c = ReplacementCharacter;
-      }
+      // A pair gives its code point, a lone surrogate stays below U+10000.
+      c = NextUtf16(units, j);
+      if (c < 0x10000) c = ReplacementCharacter;
     }
     AppendUtf8(out, c);
   }
 }
 
 void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
-  ForEachUtf8(bytes, [&out](char32_t c) {
-    if (c < 0x10000) {
-      out += static_cast<char16_t>(c);
-    } else {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  });
+  ForEachUtf8(bytes, [&out](char32_t c) { AppendUtf16(out, c); });
 }
 
 }  // namespace Detail

@@ -1,4 +1,5 @@
-// UTF-8 and UTF-16 steps that the domain layer narrows and widens with. Internal.
+// UTF-8 and UTF-16 steps that the domain layer and IDNA processing narrow and widen with.
+// Internal.
 #ifndef PUNYCODE_SRC_UTF8_H
 #define PUNYCODE_SRC_UTF8_H
 
@@ -67,12 +68,15 @@ constexpr bool IsScalarValue(char32_t c) noexcept {
   return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF);
 }
 
-// The length of the UTF-8 form of the scalar value c: 1 to 4 bytes.
+// The length of the UTF-8 form of the code point c: 1 to 4 bytes (3 for a surrogate, as
+// for U+FFFD, which WriteUtf8 writes instead).
 constexpr std::size_t Utf8Length(char32_t c) noexcept {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-// Writes the UTF-8 form of the scalar value c at out; returns the end of what it wrote.
+// Writes the UTF-8 form of the code point c (at most U+10FFFF) at out, that of U+FFFD for
+// a surrogate, which stands for input that was not well-formed; returns the end of what it
+// wrote, Utf8Length(c) bytes.
 constexpr char* WriteUtf8(char* out, char32_t c) noexcept {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
@@ -80,6 +84,7 @@ constexpr char* WriteUtf8(char* out, char32_t c) noexcept {
     *out++ = static_cast<char>(0xC0 | (c >> 6));
     *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
+    if (c - 0xD800u < 0x800u) c = ReplacementCharacter;
     *out++ = static_cast<char>(0xE0 | (c >> 12));
     *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     *out++ = static_cast<char>(0x80 | (c & 0x3F));
@@ -110,6 +115,27 @@ inline void AppendUtf8(std::string& out, char32_t c) {
         static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
         static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
     out.append(bytes, 4);
+  }
+}
+
+// One step of UTF-16 decoding at units[j]: returns the code point of a surrogate pair and
+// moves j onto its second unit, or returns the unit itself, a lone surrogate included,
+// which each caller treats in its own way. j < units.size().
+constexpr char32_t NextUtf16(std::u16string_view units, std::size_t& j) noexcept {
+  const char32_t c = units[j];
+  if (c - 0xD800u < 0x400u && j + 1 < units.size() && units[j + 1] - 0xDC00u < 0x400u) {
+    return 0x10000 + ((c - 0xD800) << 10) + (units[++j] - 0xDC00u);
+  }
+  return c;
+}
+
+// Appends the UTF-16 form of the code point c: one unit, or a surrogate pair from U+10000.
+inline void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
   }
 }
 

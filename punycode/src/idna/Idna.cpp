@@ -30,10 +30,6 @@ constexpr char32_t IllFormed = 0xDFFF;
 // The codec counts in 32 bits.
 constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
 
-constexpr bool IsSurrogateValue(char32_t c) noexcept {
-  return c - 0xD800u < 0x800u;
-}
-
 // Step 1, Map, for one code point that is not ASCII.
 void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
   const TIdnaMapping mapping = IdnaMappingOf(c);
@@ -95,17 +91,14 @@ bool MapName(std::u16string_view name, bool transitional, TCodePoints& out) {
   out.reserve(name.size());
   bool ascii = true;
   for (std::size_t j = 0; j < name.size(); ++j) {
-    char32_t c = name[j];
+    const char32_t c = name[j];
     if (c < 0x80) {
       out.push_back(LowerAscii(c));
       continue;
     }
     ascii = false;
-    if (c - 0xD800u < 0x400u && j + 1 < name.size() && name[j + 1] - 0xDC00u < 0x400u) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (name[++j] - 0xDC00u);
-    }
     // A lone surrogate stays itself: disallowed, as IllFormed is.
-    AppendMapped(out, c, transitional);
+    AppendMapped(out, NextUtf16(name, j), transitional);
   }
   return ascii;
 }
@@ -239,53 +232,28 @@ void ForEachLabel(std::u32string_view name, TVisit visit) {
   }
 }
 
-// The bytes of text in UTF-8.
-std::size_t Utf8Length(std::u32string_view text) noexcept {
-  std::size_t bytes = 0;
-  for (const char32_t c : text)
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-  return bytes;
-}
-
 // Appends text in UTF-8, the result grown once: by the most that text can take when it is
 // short, by exactly what it takes when it is long, where four bytes a code point would
 // weigh; a surrogate, which stands for input that was not well-formed, becomes U+FFFD.
 void AppendCodePoints(std::string& out, std::u32string_view text) {
   constexpr std::size_t SizedFrom = 4096;
-  const std::size_t start = out.size();
-  out.resize(start + (text.size() < SizedFrom ? 4 * text.size() : Utf8Length(text)));
-  auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      *to++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-      *to++ = static_cast<unsigned char>(0xC0 | c >> 6);
-      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      if (IsSurrogateValue(c)) c = ReplacementCharacter;
-      *to++ = static_cast<unsigned char>(0xE0 | c >> 12);
-      *to++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-      *to++ = static_cast<unsigned char>(0xF0 | c >> 18);
-      *to++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-      *to++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
+  std::size_t size = 4 * text.size();
+  if (text.size() >= SizedFrom) {
+    size = 0;
+    for (const char32_t c : text)
+      size += Utf8Length(c);
   }
-  out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* to = out.data() + start;
+  for (const char32_t c : text)
+    to = WriteUtf8(to, c);
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 void AppendCodePoints(std::u16string& out, std::u32string_view text) {
-  for (char32_t c : text) {
-    if (IsSurrogateValue(c)) c = ReplacementCharacter;
-    if (c < 0x10000) {
-      out += static_cast<char16_t>(c);
-    } else {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  }
+  for (const char32_t c : text)
+    AppendUtf16(out, IsScalarValue(c) ? c : ReplacementCharacter);
 }
 
 // Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when

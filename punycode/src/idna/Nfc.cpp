@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "../Utf8.h"
 #include "UnicodeData.h"
 
 namespace PunyCode::Detail {
@@ -196,11 +198,9 @@ void Decompose(char32_t c, TComposer& composer) {
   const std::uint32_t value =
       DecompositionLeaf[TrieLeafOffset<DecompositionMidBits, DecompositionLeafBits>(
           DecompositionTop, DecompositionMid, c)];
-  const char16_t* unit = DecompositionPool + (value >> 3);
-  const char16_t* end = unit + (value & 7);
-  while (unit < end) {
-    char32_t d = *unit++;
-    if (d - 0xD800u < 0x400) d = 0x10000 + ((d - 0xD800) << 10) + (*unit++ - 0xDC00u);
+  const std::u16string_view units(DecompositionPool + (value >> 3), value & 7);
+  for (std::size_t j = 0; j < units.size(); ++j) {
+    const char32_t d = NextUtf16(units, j);
     composer.Add(d, PropsRowOf(d));
   }
 }
