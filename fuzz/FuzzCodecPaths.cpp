@@ -20,9 +20,6 @@ using PunyCode::TPunycodeStatus;
 // The public routines, beside the paths of the registry.
 constexpr auto Public = static_cast<TCodecPath>(0xFF);
 
-template <typename TUnit>
-constexpr TCodecUnit UnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
-
 // The public routines and every path of one direction but the in-place one that takes a
 // label of length units or a text of length chars.
 template <typename TUnit>
@@ -30,7 +27,7 @@ std::vector<TCodecPath> WaysFor(bool encoder, std::size_t length) {
   std::vector<TCodecPath> ways = {Public};
   for (const TCodecPath path : AvailablePaths()) {
     if (IsEncoderPath(path) == encoder && path != cpEncodeInPlace && path != cpDecodeInPlace &&
-        Accepts(path, UnitOf<TUnit>, static_cast<std::uint32_t>(length))) {
+        Accepts(path, CodecUnitOf<TUnit>, static_cast<std::uint32_t>(length))) {
       ways.push_back(path);
     }
   }

@@ -45,9 +45,6 @@ std::string WayName(TCodecPath way) {
 template <class TUnit>
 constexpr std::uint32_t MaxUnit = sizeof(TUnit) == 2 ? 0xFFFF : 0x10FFFF;
 
-template <class TUnit>
-constexpr TCodecUnit UnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
-
 // The public routines and every path of one direction but the in-place one that takes a
 // label of length units or a text of length chars.
 template <class TUnit>
@@ -55,7 +52,7 @@ std::vector<TCodecPath> WaysFor(bool encoder, std::uint32_t length) {
   std::vector<TCodecPath> ways = {Public};
   for (const TCodecPath path : AvailablePaths()) {
     if (IsEncoderPath(path) == encoder && path != cpEncodeInPlace && path != cpDecodeInPlace &&
-        Accepts(path, UnitOf<TUnit>, length)) {
+        Accepts(path, CodecUnitOf<TUnit>, length)) {
       ways.push_back(path);
     }
   }
@@ -358,7 +355,7 @@ void CheckRandomLabels(std::uint64_t seed) {
   for (const TCodecPath path : AvailablePaths()) {
     bool takesUnit = false;
     for (std::uint32_t length = 0; length <= MaskedLimit; ++length)
-      takesUnit = takesUnit || Accepts(path, UnitOf<TUnit>, length);
+      takesUnit = takesUnit || Accepts(path, CodecUnitOf<TUnit>, length);
     if (takesUnit) {
       EXPECT_GT(PathRuns()[path], 100) << CodecPathName(path);
     }

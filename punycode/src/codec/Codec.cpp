@@ -112,6 +112,20 @@ template <class TUnit>
                                                                    nullptr, nullptr);
 }
 
+// The moving decoder in the variant for the text's length: below SmallDivisorLimit its
+// divisions take the reciprocal table.
+template <class TUnit>
+[[gnu::always_inline]] inline TPunycodeStatus DecodeMovingAny(std::uint32_t inputLength,
+                                                              const char* text,
+                                                              std::uint32_t& outputLength,
+                                                              TUnit* output,
+                                                              std::uint8_t* caseFlags) noexcept {
+  return inputLength < SmallDivisorLimit ? DecodeMoving<TUnit, /*Short=*/true>(
+                                               inputLength, text, outputLength, output, caseFlags)
+                                         : DecodeMoving<TUnit, /*Short=*/false>(
+                                               inputLength, text, outputLength, output, caseFlags);
+}
+
 template <class TUnit>
 [[gnu::always_inline]] inline TPunycodeStatus DecodeChosen(std::uint32_t inputLength,
                                                            const char* text,
@@ -121,24 +135,18 @@ template <class TUnit>
   if (inputLength <= OnStackLimit) {
     return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
   }
-  if (inputLength < SmallDivisorLimit) {
-    return DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output, caseFlags);
-  }
   if (inputLength <= MovingLimit) {
-    return DecodeMoving<TUnit, /*Short=*/false>(inputLength, text, outputLength, output, caseFlags);
+    return DecodeMovingAny(inputLength, text, outputLength, output, caseFlags);
   }
   return DecodeOffline(inputLength, text, outputLength, output, caseFlags);
 }
-
-template <class TUnit>
-constexpr TCodecUnit UnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
 
 template <class TUnit>
 TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const TUnit* input,
                               std::uint32_t& outputLength, char* output,
                               const std::uint8_t* caseFlags) noexcept {
   if (path == cpEncodeInPlace || !IsEncoderPath(path) ||
-      !Accepts(path, UnitOf<TUnit>, inputLength)) {
+      !Accepts(path, CodecUnitOf<TUnit>, inputLength)) {
     return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
   }
   return WriteOrMeasure(output, [&](auto writing) {
@@ -178,18 +186,14 @@ TPunycodeStatus DecodeThrough(TCodecPath path, std::uint32_t inputLength, const 
                               std::uint32_t& outputLength, TUnit* output,
                               std::uint8_t* caseFlags) noexcept {
   if (path == cpDecodeInPlace || IsEncoderPath(path) ||
-      !Accepts(path, UnitOf<TUnit>, inputLength)) {
+      !Accepts(path, CodecUnitOf<TUnit>, inputLength)) {
     return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
   }
   switch (path) {
     case cpDecodeOnStack:
       return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
     case cpDecodeMoving:
-      return inputLength < SmallDivisorLimit
-                 ? DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output,
-                                                       caseFlags)
-                 : DecodeMoving<TUnit, /*Short=*/false>(inputLength, text, outputLength, output,
-                                                        caseFlags);
+      return DecodeMovingAny(inputLength, text, outputLength, output, caseFlags);
     case cpDecodeOffline:
       return DecodeOffline(inputLength, text, outputLength, output, caseFlags);
     default:

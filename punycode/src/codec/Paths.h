@@ -37,6 +37,10 @@ enum TCodecUnit : std::uint8_t {
   cuChar32,  // char32_t
 };
 
+// The TCodecUnit of a unit type, char16_t or char32_t.
+template <class TUnit>
+inline constexpr TCodecUnit CodecUnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
+
 // The length limits of the paths that have one: units of input for the encoders, chars of
 // text for the decoders.
 inline constexpr std::uint32_t OneRegisterLimit = 8;
