@@ -1,80 +1,17 @@
-// The allocations of the domain layer and of the codec's long paths, counted through
-// replaced global allocation functions, and the codec's answer when its scratch memory
-// is refused: the in-place path, with the same results.
+// The allocations of the domain layer and of the codec's long paths, counted by the tests'
+// counting allocator, and the codec's answer when its scratch memory is refused: the
+// in-place path, with the same results.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "PunyCode.h"
 #include "codec/Paths.h"
-
-namespace {
-
-std::atomic<long> Allocations{0};
-std::atomic<long> Refusals{0};
-std::atomic<bool> RefuseNothrow{false};  // the codec asks for scratch memory this way only
-std::atomic<std::size_t> LargestNothrow{0};
-
-void* Allocate(std::size_t size) noexcept {
-  ++Allocations;
-  return std::malloc(size > 0 ? size : 1);
-}
-
-// Out of line, so that the compiler does not pair this free with a new it can see.
-[[gnu::noinline]] void Release(void* p) noexcept {
-  std::free(p);
-}
-
-void* AllocateNothrow(std::size_t size) noexcept {
-  if (RefuseNothrow) {
-    ++Refusals;
-    return nullptr;
-  }
-  if (size > LargestNothrow) LargestNothrow = size;
-  return Allocate(size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNothrow(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNothrow(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  Release(p);
-}
 
 namespace {
 
@@ -84,9 +21,9 @@ using namespace PunyCode::Detail;
 // Counts the allocations of one call.
 template <class TCall>
 long AllocationsOf(TCall call) {
-  const long before = Allocations;
+  const long before = PunyCodeTest::Allocations();
   call();
-  return Allocations - before;
+  return PunyCodeTest::Allocations() - before;
 }
 
 const std::vector<std::u16string>& OrdinaryNames() {
@@ -261,23 +198,23 @@ TEST(Allocation, ScratchMemoryStaysWithinTheHeadersBounds) {
     std::u16string label;
     for (std::uint32_t j = 0; j < size; ++j)
       label += static_cast<char16_t>(0x100 + j);  // all distinct: the Fenwick encoder
-    LargestNothrow = 0;
+    PunyCodeTest::ResetLargestNothrow();
     const std::string text = EncodeInPlace(label);
     std::string encoded(text.size(), '\0');
     std::uint32_t length = static_cast<std::uint32_t>(encoded.size());
     ASSERT_EQ(PunycodeEncode(size, label.data(), length, encoded.data()), pcSuccess);
-    EXPECT_GT(LargestNothrow, 0u) << size;
-    EXPECT_LE(LargestNothrow, 20u * size) << size << " units";
+    EXPECT_GT(PunyCodeTest::LargestNothrow(), 0u) << size;
+    EXPECT_LE(PunyCodeTest::LargestNothrow(), 20u * size) << size << " units";
     const auto textSize = static_cast<std::uint32_t>(text.size());
     std::u16string decoded(size, u'\0');
     std::vector<std::uint8_t> flags(textSize);
     for (std::uint8_t* caseFlags : {static_cast<std::uint8_t*>(nullptr), flags.data()}) {
-      LargestNothrow = 0;
+      PunyCodeTest::ResetLargestNothrow();
       length = size;
       ASSERT_EQ(PunycodeDecode(textSize, text.data(), length, decoded.data(), caseFlags),
                 pcSuccess);
       EXPECT_EQ(decoded, label);
-      EXPECT_LE(LargestNothrow, 13u * textSize) << textSize << " chars";
+      EXPECT_LE(PunyCodeTest::LargestNothrow(), 13u * textSize) << textSize << " chars";
     }
   }
 }
@@ -290,10 +227,10 @@ TEST(Allocation, RefusedScratchMemoryGivesTheSameResults) {
   const std::string broken = text.substr(0, text.size() - 1);  // ends inside a number
   for (const std::uint32_t capacity : {textSize, textSize - 1, textSize / 2}) {
     const TRun expected = EncodeLong(cpEncodeInPlace, label, capacity);
-    RefuseNothrow = true;
+    PunyCodeTest::RefuseNothrow(true);
     const TRun chosen = EncodeLong(std::nullopt, label, capacity);
     const TRun scratch = EncodeLong(cpEncodeFenwick, label, capacity);
-    RefuseNothrow = false;
+    PunyCodeTest::RefuseNothrow(false);
     EXPECT_EQ(chosen, expected) << capacity;
     EXPECT_EQ(scratch, expected) << capacity;
   }
@@ -301,16 +238,16 @@ TEST(Allocation, RefusedScratchMemoryGivesTheSameResults) {
     for (const bool flags : {false, true}) {
       for (const std::string& input : {text, broken}) {
         const TRun expected = DecodeLong(cpDecodeInPlace, input, capacity, flags);
-        RefuseNothrow = true;
+        PunyCodeTest::RefuseNothrow(true);
         const TRun chosen = DecodeLong(std::nullopt, input, capacity, flags);
         const TRun scratch = DecodeLong(cpDecodeOffline, input, capacity, flags);
-        RefuseNothrow = false;
+        PunyCodeTest::RefuseNothrow(false);
         EXPECT_EQ(chosen, expected) << capacity << " " << flags;
         EXPECT_EQ(scratch, expected) << capacity << " " << flags;
       }
     }
   }
-  EXPECT_GT(Refusals, 20);
+  EXPECT_GT(PunyCodeTest::Refusals(), 20);
 }
 
 }  // namespace
