@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <punycode/PunyCode.h>
 #include "Corpus.h"
-#include "PunyCode.h"
 #include "codec/Paths.h"
 
 namespace {

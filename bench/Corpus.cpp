@@ -1,6 +1,6 @@
 #include "Corpus.h"
 
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <algorithm>
 #include <random>

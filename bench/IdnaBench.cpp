@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 #include <functional>
 #include <iterator>
 #include <string>

@@ -4,7 +4,7 @@
 #ifndef PUNYCODE_FUZZ_FUZZSUPPORT_H
 #define PUNYCODE_FUZZ_FUZZSUPPORT_H
 
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 #include "TestSupport.h"
 #include "codec/Bootstring.h"
 

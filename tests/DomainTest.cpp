@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace {
 

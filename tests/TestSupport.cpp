@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace PunyCodeTest {
 

@@ -1,7 +1,7 @@
 // The UTF-8 domain routines on the code-point codec, and their agreement with the 16-bit
 // layer wherever both can express a name.
-#include <PunyCode.h>
 #include <gtest/gtest.h>
+#include <punycode/PunyCode.h>
 
 #include <string>
 #include <vector>

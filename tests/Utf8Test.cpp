@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 //   PunyCodeThroughput generate COUNT       COUNT generated names, one a line, on stdout
 //   PunyCodeThroughput measure -a|-u FILE   converts FILE's lines in memory; prints MB/s
 // Both use a fixed seed and the command's reading rules, so the two rates are comparable.
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <chrono>
 #include <cstdio>

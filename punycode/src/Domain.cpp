@@ -8,7 +8,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 #include "Utf8.h"
 #include "codec/Bootstring.h"
 

@@ -2,7 +2,7 @@
 // locale, so the conversions stay safe on any thread.
 #include "Utf8.h"
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace PunyCode {
 namespace Detail {

@@ -1,7 +1,7 @@
 // Hostile inputs and the status or result each one must give: texts that reach every
 // overflow test, delimiters in odd places, bytes above 0x7F, huge labels, every 16-bit
 // unit, and zero units inside names.
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The routines that the punycode command calls for each line allocate nothing once the
 // output buffer has grown, for labels of any ordinary length.
-#include <PunyCode.h>
 #include <gtest/gtest.h>
+#include <punycode/PunyCode.h>
 
 #include <string>
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <punycode/PunyCode.h>
 #include "AllocationCounter.h"
-#include "PunyCode.h"
 #include "codec/Paths.h"
 
 namespace {

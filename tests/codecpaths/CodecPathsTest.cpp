@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 #include "codec/Arithmetic.h"
 #include "codec/Bootstring.h"
 #include "codec/Digits.h"

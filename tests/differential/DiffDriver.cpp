@@ -9,7 +9,7 @@
 // Every value is hexadecimal, separated by single spaces, so empty strings and any byte
 // survive the pipe. Each call measures first and then writes into a buffer of exactly the
 // measured size; a disagreement between the two is reported as "err mismatch".
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <cstdint>
 #include <cstdio>

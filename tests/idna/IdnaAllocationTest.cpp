@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include <punycode/PunyCode.h>
 #include "AllocationCounter.h"
-#include "PunyCode.h"
 
 namespace {
 

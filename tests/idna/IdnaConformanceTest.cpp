@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace {
 

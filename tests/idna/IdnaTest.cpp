@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <span>
 #include <type_traits>
 
+#include <punycode/PunyCode.h>
 #include "DecodeMoving.h"
 #include "DecodeOffline.h"
 #include "DecodeOnStack.h"
@@ -37,7 +38,6 @@
 #include "InPlace.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "PunyCode.h"
 
 namespace PunyCode {
 namespace {

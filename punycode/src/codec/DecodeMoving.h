@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <punycode/PunyCode.h>
 #include "Bootstring.h"
 #include "DecodeLoop.h"
 #include "Paths.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Bootstring.h"
 #include "DecodeLoop.h"
 #include "InPlace.h"
-#include "PunyCode.h"
 #include "Scratch.h"
 
 namespace PunyCode::Detail {

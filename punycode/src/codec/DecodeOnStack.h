@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "DecodeLoop.h"
@@ -18,7 +19,6 @@
 #include "FastAdapt.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "PunyCode.h"
 #include "UnitRules.h"
 
 namespace PunyCode::Detail {

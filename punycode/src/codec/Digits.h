@@ -8,9 +8,9 @@
 #include <array>
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

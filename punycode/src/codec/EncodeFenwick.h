@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <utility>
 
+#include <punycode/PunyCode.h>
 #include "Bootstring.h"
 #include "Digits.h"
 #include "EncodeWalk.h"
 #include "InPlace.h"
-#include "PunyCode.h"
 #include "Scratch.h"
 #include "UnitRules.h"
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "Digits.h"
 #include "EncodeWalk.h"
 #include "Paths.h"
-#include "PunyCode.h"
 #include "UnitRules.h"
 
 namespace PunyCode::Detail {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "Digits.h"
@@ -19,7 +20,6 @@
 #include "Lanes.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "PunyCode.h"
 #include "UnitRules.h"
 
 namespace PunyCode::Detail {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "Digits.h"
@@ -15,7 +16,6 @@
 #include "FastAdapt.h"
 #include "Paths.h"
 #include "Platform.h"
-#include "PunyCode.h"
 #include "UnitRules.h"
 
 namespace PunyCode::Detail {

@@ -9,10 +9,10 @@
 #if PUNYCODE_SSE2
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "Lanes.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

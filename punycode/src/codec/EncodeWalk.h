@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include <punycode/PunyCode.h>
 #include "Arithmetic.h"
 #include "Bootstring.h"
 #include "Digits.h"
 #include "FastAdapt.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

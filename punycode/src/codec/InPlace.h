@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <punycode/PunyCode.h>
 #include "Bootstring.h"
-#include "PunyCode.h"
 #include "UnitRules.h"
 
 namespace PunyCode::Detail {

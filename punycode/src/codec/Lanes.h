@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include <punycode/PunyCode.h>
 #include "Bootstring.h"
 #include "Digits.h"
 #include "EncodeWalk.h"
 #include "FastAdapt.h"
 #include "Paths.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include <punycode/PunyCode.h>
 #include "Platform.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

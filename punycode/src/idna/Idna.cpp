@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include <punycode/PunyCode.h>
 #include "../Utf8.h"
 #include "../codec/Paths.h"
 #include "CodePoints.h"
 #include "IdnaAscii.h"
 #include "IdnaLabel.h"
-#include "PunyCode.h"
 #include "UnicodeData.h"
 
 namespace PunyCode {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include <punycode/PunyCode.h>
 #include "../codec/Platform.h"
 #include "IdnaLabel.h"
-#include "PunyCode.h"
 
 namespace PunyCode::Detail {
 

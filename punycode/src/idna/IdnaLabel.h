@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PunyCode.h"
+#include <punycode/PunyCode.h>
 #include "UnicodeData.h"
 
 namespace PunyCode::Detail {

@@ -2,7 +2,7 @@
 // the version of the header it was compiled against.
 #include <punycode/PunyCode.h>
 // The older form finds the same header.
-#include <PunyCode.h>
+#include <punycode/PunyCode.h>
 
 #include <cstdio>
 #include <string>

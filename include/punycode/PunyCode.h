@@ -7,6 +7,8 @@
 //
 // The header is C++17, so that its users need not build as C++20 (the std::u8string_view
 // overloads appear only in C++20); tests/package compiles a C++17 user to hold it to that.
+// Include it as <punycode/PunyCode.h>. The installed package also answers to <PunyCode.h>,
+// the spelling of release 1.0, for existing users; that goes with release 2.0.
 #ifndef PUNYCODE_PUNYCODE_H
 #define PUNYCODE_PUNYCODE_H
 
@@ -17,7 +19,7 @@
 
 // This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
-#include "PunyCodeVersion.h"
+#include <punycode/PunyCodeVersion.h>
 
 // Marks the routines that a shared build of the library exports; everything else in it
 // is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
