@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "idna/UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace {
 

@@ -565,9 +565,9 @@ def generate(data):
         "// distributed under the Unicode License V3:",
         "//",
     ] + notice_lines(data) + [
-        '#include "UnicodeTables.h"',
+        '#include "unicode/UnicodeTables.h"',
         "",
-        '#include "UnicodeData.h"',
+        '#include "unicode/UnicodeData.h"',
         "",
         "namespace PunyCode::Detail {",
         "",

@@ -6,7 +6,7 @@
 
 #include <punycode/PunyCode.h>
 #include "TestSupport.h"
-#include "codec/Bootstring.h"
+#include "codec/shared/Bootstring.h"
 
 namespace {
 

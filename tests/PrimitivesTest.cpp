@@ -1,4 +1,4 @@
-#include "codec/Bootstring.h"
+#include "codec/shared/Bootstring.h"
 
 #include <gtest/gtest.h>
 

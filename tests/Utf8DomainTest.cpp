@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "Utf8.h"
-#include "codec/Bootstring.h"
+#include "codec/shared/Bootstring.h"
+#include "text/Utf8.h"
 
 namespace {
 using namespace PunyCode;

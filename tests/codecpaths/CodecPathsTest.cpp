@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <punycode/PunyCode.h>
-#include "codec/Arithmetic.h"
-#include "codec/Bootstring.h"
-#include "codec/Digits.h"
-#include "codec/FastAdapt.h"
 #include "codec/Paths.h"
-#include "codec/Platform.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
+#include "codec/shared/Platform.h"
 
 namespace {
 

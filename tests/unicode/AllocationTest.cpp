@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "idna/UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace {
 

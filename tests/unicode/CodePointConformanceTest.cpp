@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFiles.h"
-#include "idna/UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace {
 

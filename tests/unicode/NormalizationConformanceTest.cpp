@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFiles.h"
-#include "idna/UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace {
 

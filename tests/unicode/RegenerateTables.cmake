@@ -10,7 +10,7 @@ foreach(name UnicodeTables.h UnicodeTables.cpp)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUTPUT}/${name}"
                           "${COMMITTED}/${name}" RESULT_VARIABLE differs)
   if(differs)
-    message(FATAL_ERROR "punycode/src/idna/${name} differs from what the generator writes; "
-                        "run scripts/make_unicode_tables.py DATA_DIR punycode/src/idna")
+    message(FATAL_ERROR "punycode/src/unicode/${name} differs from what the generator writes; "
+                        "run scripts/make_unicode_tables.py DATA_DIR punycode/src/unicode")
   endif()
 endforeach()

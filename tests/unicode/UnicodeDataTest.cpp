@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "idna/UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace {
 

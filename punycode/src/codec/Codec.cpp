@@ -26,18 +26,18 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
-#include "DecodeMoving.h"
-#include "DecodeOffline.h"
-#include "DecodeOnStack.h"
-#include "EncodeFenwick.h"
-#include "EncodeMasked.h"
-#include "EncodeOneRegister.h"
-#include "EncodePerValue.h"
-#include "EncodeRanked.h"
-#include "EncodeTwoRegisters.h"
-#include "InPlace.h"
-#include "Paths.h"
-#include "Platform.h"
+#include "codec/Paths.h"
+#include "codec/decode/DecodeMoving.h"
+#include "codec/decode/DecodeOffline.h"
+#include "codec/decode/DecodeOnStack.h"
+#include "codec/encode/EncodeFenwick.h"
+#include "codec/encode/EncodeMasked.h"
+#include "codec/encode/EncodeOneRegister.h"
+#include "codec/encode/EncodePerValue.h"
+#include "codec/encode/EncodeRanked.h"
+#include "codec/encode/EncodeTwoRegisters.h"
+#include "codec/reference/InPlace.h"
+#include "codec/shared/Platform.h"
 
 namespace PunyCode {
 namespace {

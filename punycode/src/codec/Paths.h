@@ -11,7 +11,7 @@
 #include <span>
 
 #include <punycode/PunyCode.h>
-#include "Platform.h"
+#include "codec/shared/Platform.h"
 
 namespace PunyCode::Detail {
 

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
-#include "../Utf8.h"
-#include "../codec/Paths.h"
-#include "CodePoints.h"
-#include "IdnaAscii.h"
-#include "IdnaLabel.h"
-#include "UnicodeData.h"
+#include "codec/Paths.h"
+#include "idna/IdnaAscii.h"
+#include "idna/IdnaLabel.h"
+#include "text/CodePoints.h"
+#include "text/Utf8.h"
+#include "unicode/UnicodeData.h"
 
 namespace PunyCode {
 namespace {

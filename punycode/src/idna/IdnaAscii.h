@@ -12,8 +12,8 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
-#include "../codec/Platform.h"
-#include "IdnaLabel.h"
+#include "codec/shared/Platform.h"
+#include "idna/IdnaLabel.h"
 
 namespace PunyCode::Detail {
 

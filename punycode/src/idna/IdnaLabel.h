@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
-#include "UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
 

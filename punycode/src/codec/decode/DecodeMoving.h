@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "Bootstring.h"
-#include "DecodeLoop.h"
-#include "Paths.h"
+#include "codec/Paths.h"
+#include "codec/decode/DecodeLoop.h"
+#include "codec/shared/Bootstring.h"
 
 namespace PunyCode::Detail {
 

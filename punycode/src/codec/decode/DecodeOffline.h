@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Bootstring.h"
-#include "DecodeLoop.h"
-#include "InPlace.h"
-#include "Scratch.h"
+#include "codec/decode/DecodeLoop.h"
+#include "codec/reference/InPlace.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Scratch.h"
 
 namespace PunyCode::Detail {
 

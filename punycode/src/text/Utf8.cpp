@@ -1,6 +1,6 @@
 // UTF-8 stands in for a narrow code page: it holds every character and needs no
 // locale, so the conversions stay safe on any thread.
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 #include <punycode/PunyCode.h>
 

@@ -5,7 +5,7 @@
 #ifndef PUNYCODE_SRC_CODEC_LANES_H
 #define PUNYCODE_SRC_CODEC_LANES_H
 
-#include "Platform.h"
+#include "codec/shared/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <array>
@@ -14,11 +14,11 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "Bootstring.h"
-#include "Digits.h"
-#include "EncodeWalk.h"
-#include "FastAdapt.h"
-#include "Paths.h"
+#include "codec/Paths.h"
+#include "codec/encode/EncodeWalk.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
 
 namespace PunyCode::Detail {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "Arithmetic.h"
-#include "Bootstring.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
 
 namespace PunyCode::Detail {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "Digits.h"
-#include "EncodeWalk.h"
-#include "Paths.h"
-#include "UnitRules.h"
+#include "codec/Paths.h"
+#include "codec/encode/EncodeWalk.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "CodePoints.h"
-#include "UnicodeTables.h"
+#include "text/CodePoints.h"
+#include "unicode/UnicodeTables.h"
 
 namespace PunyCode::Detail {
 

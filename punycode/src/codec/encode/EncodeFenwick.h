@@ -11,12 +11,12 @@
 #include <utility>
 
 #include <punycode/PunyCode.h>
-#include "Bootstring.h"
-#include "Digits.h"
-#include "EncodeWalk.h"
-#include "InPlace.h"
-#include "Scratch.h"
-#include "UnitRules.h"
+#include "codec/encode/EncodeWalk.h"
+#include "codec/reference/InPlace.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/Scratch.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

@@ -42,9 +42,9 @@
 // authorization of the copyright holder.
 //
 // SPDX-License-Identifier: Unicode-3.0
-#include "UnicodeTables.h"
+#include "unicode/UnicodeTables.h"
 
-#include "UnicodeData.h"
+#include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
 

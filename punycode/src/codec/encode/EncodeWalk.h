@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "Digits.h"
-#include "FastAdapt.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
 
 namespace PunyCode::Detail {
 

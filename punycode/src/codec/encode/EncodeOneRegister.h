@@ -5,15 +5,15 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 #define PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 
-#include "Platform.h"
+#include "codec/shared/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "Lanes.h"
+#include "codec/encode/Lanes.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
 
 namespace PunyCode::Detail {
 

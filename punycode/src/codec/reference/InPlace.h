@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "Bootstring.h"
-#include "UnitRules.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

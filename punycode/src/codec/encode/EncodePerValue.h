@@ -12,15 +12,15 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "Digits.h"
-#include "EncodeWalk.h"
-#include "FastAdapt.h"
-#include "Lanes.h"
-#include "Paths.h"
-#include "Platform.h"
-#include "UnitRules.h"
+#include "codec/Paths.h"
+#include "codec/encode/EncodeWalk.h"
+#include "codec/encode/Lanes.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
+#include "codec/shared/Platform.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "Digits.h"
-#include "FastAdapt.h"
-#include "Platform.h"
-#include "UnitRules.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
+#include "codec/shared/Platform.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

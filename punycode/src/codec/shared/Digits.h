@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
 
 namespace PunyCode::Detail {
 

@@ -12,14 +12,14 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "Arithmetic.h"
-#include "Bootstring.h"
-#include "DecodeLoop.h"
-#include "Digits.h"
-#include "FastAdapt.h"
-#include "Paths.h"
-#include "Platform.h"
-#include "UnitRules.h"
+#include "codec/Paths.h"
+#include "codec/decode/DecodeLoop.h"
+#include "codec/shared/Arithmetic.h"
+#include "codec/shared/Bootstring.h"
+#include "codec/shared/Digits.h"
+#include "codec/shared/FastAdapt.h"
+#include "codec/shared/Platform.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 

@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
-#include "Utf8.h"
-#include "codec/Bootstring.h"
+#include "codec/shared/Bootstring.h"
+#include "text/Utf8.h"
 
 namespace PunyCode {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "../Utf8.h"
-#include "UnicodeData.h"
+#include "text/Utf8.h"
+#include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
 namespace {
