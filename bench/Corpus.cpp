@@ -1,3 +1,4 @@
+// The benchmarks' corpora of names: public-suffix-list labels, scripts, CJK, long labels.
 #include "Corpus.h"
 
 #include <punycode/PunyCode.h>

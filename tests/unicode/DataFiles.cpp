@@ -1,3 +1,4 @@
+// Reading the Unicode data files that the conformance tests check against.
 #include "DataFiles.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The UTF-8, UTF-16 and UTF-32 conversions of the public header, ill-formed input included.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The test programs' shared helpers: the RFC sample table and checked codec calls.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

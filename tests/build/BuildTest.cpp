@@ -1,3 +1,4 @@
+// The build itself: the sanitizers it was asked for reached the compiler.
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,3 +1,4 @@
+// The UTF-16 domain routines: which labels are converted, which are copied, and why.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and writes their figures where the project shows them.
 
-  bench/report [--min-time SECONDS]
-  bench/report --smoke BINARY   (CI: run each benchmark of BINARY briefly, fail on any error)
+  bench/report.py [--min-time SECONDS]
+  bench/report.py --smoke BINARY   (CI: run each benchmark of BINARY briefly, fail on any error)
 
 Builds PunyCodeBench (preset "default"), runs each benchmark three times with JSON output,
 and writes from the medians docs/performance.md (the tables), docs/scaling.png (a log-log
@@ -21,7 +21,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BENCH = os.path.join(ROOT, "build", "default", "bench", "PunyCodeBench")
 DOCS = os.path.join(ROOT, "docs")
-BEGIN = "<!-- performance:begin (written by bench/report) -->"
+BEGIN = "<!-- performance:begin (written by bench/report.py) -->"
 END = "<!-- performance:end -->"
 
 # The performance issue's figures, measured on this kind of machine: the fastest peer's
@@ -92,9 +92,9 @@ def smoke(binary):
     ran = json.loads(out)["benchmarks"]
     failed = [b["name"] for b in ran if b.get("error_occurred")]
     if not ran or failed:
-        print("bench/report: benchmarks failed: " + (", ".join(failed) or "none ran"))
+        print("bench/report.py: benchmarks failed: " + (", ".join(failed) or "none ran"))
         return 1
-    print("bench/report: {} benchmarks ran".format(len(ran)))
+    print("bench/report.py: {} benchmarks ran".format(len(ran)))
     return 0
 
 
@@ -263,7 +263,7 @@ def main():
     if args.smoke:
         return smoke(args.smoke)
     if shutil.which("gnuplot") is None:
-        print("bench/report: gnuplot is missing; install it with: apt-get install gnuplot-nox")
+        print("bench/report.py: gnuplot is missing; install it with: apt-get install gnuplot-nox")
         return 1
     results = benchmarks(args.min_time)
     series = scaling(results)
@@ -271,7 +271,7 @@ def main():
     plot(series, os.path.join(DOCS, "scaling.png"))
 
     section = [
-        "Measured by `bench/report` on {}. A pair is a measuring call and a writing call "
+        "Measured by `bench/report.py` on {}. A pair is a measuring call and a writing call "
         "into a buffer of the measured size; one call writes into a buffer known to be large "
         "enough, as the domain layer now does.".format(machine()),
         "",
@@ -329,7 +329,7 @@ def main():
         readme = readme.rstrip("\n") + "\n\n## Performance\n\n" + block + "\n"
     with open(readme_path, "w") as out:
         out.write(readme)
-    print("bench/report: wrote docs/performance.md, docs/scaling.png and README.md's Performance")
+    print("bench/report.py: wrote docs/performance.md, docs/scaling.png and README.md's Performance")
 
 
 if __name__ == "__main__":

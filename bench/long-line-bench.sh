@@ -2,7 +2,7 @@
 # Times the punycode command on one long line read from a file and from a pipe: the two
 # must cost the same, each in proportion to the line's length. The line is converted under
 # --max-line=1G, then copied as it streams under --max-line=1M.
-#   cli/long-line-bench.sh [BUILD-DIR] [MB]     (defaults: build/default, 100)
+#   bench/long-line-bench.sh [BUILD-DIR] [MB]     (defaults: build/default, 100)
 set -euo pipefail
 build=${1:-build/default}
 megabytes=${2:-100}

@@ -2,7 +2,7 @@
 """Differential test: this library (through the driver program) against the independent
 codec in punycode_oracle.py, on many thousands of strings generated from a fixed seed.
 
-usage: differential_test.py DRIVER [SEED]
+usage: DifferentialTest.py DRIVER [SEED]
 
 For every generated string both must give the same Punycode text (or the same failure);
 each text is then decoded by both and must give the same units. Random and damaged texts

@@ -1,3 +1,4 @@
+// The codec's constexpr primitives: digits, case flags, the bias adaptation.
 #include "codec/shared/Bootstring.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The codec through its public routines: the RFC samples, statuses, capacities and case flags.
 #include <gtest/gtest.h>
 
 #include <random>
