@@ -26,6 +26,7 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
 #include "codec/decode/DecodeMoving.h"
 #include "codec/decode/DecodeOffline.h"
@@ -47,7 +48,7 @@ using namespace Detail;
 // call(std::true_type) to write, with the flags; call(std::false_type) to measure, which
 // never reads them.
 template <class TCall>
-[[gnu::always_inline]] inline TPunycodeStatus WriteOrMeasure(const char* output, TCall call) {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WriteOrMeasure(const char* output, TCall call) {
   return output != nullptr ? call(std::true_type{}) : call(std::false_type{});
 }
 
@@ -65,11 +66,9 @@ template <class TUnit, bool Writing>
 }
 
 template <class TUnit>
-[[gnu::always_inline]] inline TPunycodeStatus EncodeChosen(std::uint32_t inputLength,
-                                                           const TUnit* input,
-                                                           std::uint32_t& outputLength,
-                                                           char* output,
-                                                           const std::uint8_t* caseFlags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus EncodeChosen(std::uint32_t inputLength, const TUnit* input,
+                                                    std::uint32_t& outputLength, char* output,
+                                                    const std::uint8_t* caseFlags) noexcept {
   return WriteOrMeasure(output, [&](auto writing) {
     constexpr bool Writing = decltype(writing)::value;
     const std::uint8_t* flags = Writing ? caseFlags : nullptr;
@@ -95,11 +94,9 @@ template <class TUnit>
 
 // The on-stack decoder in the variant for the buffers given.
 template <class TUnit>
-[[gnu::always_inline]] inline TPunycodeStatus DecodeOnStackAny(std::uint32_t inputLength,
-                                                               const char* text,
-                                                               std::uint32_t& outputLength,
-                                                               TUnit* output,
-                                                               std::uint8_t* caseFlags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus DecodeOnStackAny(std::uint32_t inputLength, const char* text,
+                                                        std::uint32_t& outputLength, TUnit* output,
+                                                        std::uint8_t* caseFlags) noexcept {
   if (output != nullptr) {
     return caseFlags != nullptr ? DecodeOnStack<TUnit, true, true>(inputLength, text, outputLength,
                                                                    output, caseFlags)
@@ -115,11 +112,9 @@ template <class TUnit>
 // The moving decoder in the variant for the text's length: below SmallDivisorLimit its
 // divisions take the reciprocal table.
 template <class TUnit>
-[[gnu::always_inline]] inline TPunycodeStatus DecodeMovingAny(std::uint32_t inputLength,
-                                                              const char* text,
-                                                              std::uint32_t& outputLength,
-                                                              TUnit* output,
-                                                              std::uint8_t* caseFlags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus DecodeMovingAny(std::uint32_t inputLength, const char* text,
+                                                       std::uint32_t& outputLength, TUnit* output,
+                                                       std::uint8_t* caseFlags) noexcept {
   return inputLength < SmallDivisorLimit ? DecodeMoving<TUnit, /*Short=*/true>(
                                                inputLength, text, outputLength, output, caseFlags)
                                          : DecodeMoving<TUnit, /*Short=*/false>(
@@ -127,11 +122,9 @@ template <class TUnit>
 }
 
 template <class TUnit>
-[[gnu::always_inline]] inline TPunycodeStatus DecodeChosen(std::uint32_t inputLength,
-                                                           const char* text,
-                                                           std::uint32_t& outputLength,
-                                                           TUnit* output,
-                                                           std::uint8_t* caseFlags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus DecodeChosen(std::uint32_t inputLength, const char* text,
+                                                    std::uint32_t& outputLength, TUnit* output,
+                                                    std::uint8_t* caseFlags) noexcept {
   if (inputLength <= OnStackLimit) {
     return DecodeOnStackAny(inputLength, text, outputLength, output, caseFlags);
   }

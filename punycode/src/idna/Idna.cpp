@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
@@ -354,9 +355,8 @@ template <bool ToAscii, class TResult, class TChar>
 // call, so that this path saves no registers. An ASCII name with "--" goes straight to the
 // full processing, which its "xn--" labels, if any, need.
 template <bool ToAscii>
-[[gnu::always_inline]] inline void AppendUtf8Name(std::string& result, std::string_view name,
-                                                  TIdnaErrors& errors,
-                                                  const TIdnaOptions& options) {
+PUNYCODE_ALWAYS_INLINE void AppendUtf8Name(std::string& result, std::string_view name,
+                                           TIdnaErrors& errors, const TIdnaOptions& options) {
   if (!PlainAsciiOptions(options, ToAscii))
     return AppendChecked<ToAscii>(result, name, errors, options);
   const TAsciiMarks marks = ScanAscii(name);

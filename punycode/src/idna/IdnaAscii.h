@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/shared/Platform.h"
 #include "idna/IdnaLabel.h"
 
@@ -168,7 +169,7 @@ struct TLaneBits {
   std::uint32_t High, Upper, Dots, Hyphens;
 };
 
-[[gnu::always_inline]] inline TLaneBits LaneBitsOf(__m128i bytes) noexcept {
+PUNYCODE_ALWAYS_INLINE TLaneBits LaneBitsOf(__m128i bytes) noexcept {
   // Signed comparisons: bytes from 0x80 on are below 'A' and count as high only.
   const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
@@ -181,7 +182,7 @@ struct TLaneBits {
 
 // Sixteen bytes at a time; a name shorter than that in two moves that may overlap, a longer
 // one with a last block that overlaps the one before instead of reading past the name.
-[[gnu::always_inline]] inline TAsciiMarks ScanAscii(std::string_view name) noexcept {
+PUNYCODE_ALWAYS_INLINE TAsciiMarks ScanAscii(std::string_view name) noexcept {
   const char* bytes = name.data();
   const std::size_t size = name.size();
   TAsciiMarks marks;

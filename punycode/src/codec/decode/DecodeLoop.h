@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
@@ -37,9 +38,8 @@ inline std::uint32_t FindLastDelimiter(const unsigned char* input, std::uint32_t
 // The b basic code points: pcBadInput for a char that is not one; otherwise copied to the
 // buffers that are given, with their flags.
 template <class TUnit>
-[[gnu::always_inline]] inline TPunycodeStatus CopyBasic(const unsigned char* input, std::uint32_t b,
-                                                        TUnit* output,
-                                                        std::uint8_t* caseFlags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus CopyBasic(const unsigned char* input, std::uint32_t b,
+                                                 TUnit* output, std::uint8_t* caseFlags) noexcept {
   unsigned char high = 0;
   for (std::uint32_t j = 0; j < b; ++j)
     high |= input[j];

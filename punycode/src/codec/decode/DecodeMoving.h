@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Bootstring.h"
@@ -18,7 +19,7 @@ namespace PunyCode::Detail {
 // Moves data[from .. to) up one place. The tails of short labels are a few units, which a
 // loop moves faster than a call.
 template <class T>
-[[gnu::always_inline]] inline void MoveUp(T* data, std::uint32_t from, std::uint32_t to) noexcept {
+PUNYCODE_ALWAYS_INLINE void MoveUp(T* data, std::uint32_t from, std::uint32_t to) noexcept {
   constexpr std::uint32_t LoopLimit = 16;
   if (to - from > LoopLimit) {
     std::memmove(data + from + 1, data + from, (to - from) * sizeof(T));
@@ -33,7 +34,7 @@ template <class TUnit>
 struct TMovingPlacer {
   TUnit* Output;
   std::uint8_t* CaseFlags;
-  [[gnu::always_inline]] void Place(std::uint32_t i, std::uint32_t out, std::uint32_t n,
+  PUNYCODE_ALWAYS_INLINE void Place(std::uint32_t i, std::uint32_t out, std::uint32_t n,
                                     bool flag) noexcept {
     if (CaseFlags != nullptr) {
       MoveUp(CaseFlags, i, out);

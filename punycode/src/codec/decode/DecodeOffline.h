@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/reference/InPlace.h"
 #include "codec/shared/Bootstring.h"
@@ -31,7 +32,7 @@ static_assert(0x10FFFF < 1u << RecordFlagBit);
 struct TRecordingPlacer {
   TRecord* Records;
   std::uint32_t B;
-  [[gnu::always_inline]] void Place(std::uint32_t i, std::uint32_t out, std::uint32_t n,
+  PUNYCODE_ALWAYS_INLINE void Place(std::uint32_t i, std::uint32_t out, std::uint32_t n,
                                     bool flag) noexcept {
     Records[out - B] = {i, n | std::uint32_t{flag} << RecordFlagBit};
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Arithmetic.h"
@@ -26,8 +27,8 @@ namespace PunyCode::Detail {
 // Copies size bytes (at most 128) with a few fixed-size moves, two of which may overlap:
 // for the few bytes of a short text, cheaper than a call.
 template <std::size_t Piece>
-[[gnu::always_inline]] inline void CopyEnds(unsigned char* to, const unsigned char* from,
-                                            std::size_t size) noexcept {
+PUNYCODE_ALWAYS_INLINE void CopyEnds(unsigned char* to, const unsigned char* from,
+                                     std::size_t size) noexcept {
   unsigned char head[Piece], tail[Piece];
   std::memcpy(head, from, Piece);
   std::memcpy(tail, from + size - Piece, Piece);
@@ -35,8 +36,8 @@ template <std::size_t Piece>
   std::memcpy(to + size - Piece, tail, Piece);
 }
 
-[[gnu::always_inline]] inline void CopySmall(void* destination, const void* source,
-                                             std::size_t size) noexcept {
+PUNYCODE_ALWAYS_INLINE void CopySmall(void* destination, const void* source,
+                                      std::size_t size) noexcept {
   auto* to = static_cast<unsigned char*>(destination);
   const auto* from = static_cast<const unsigned char*>(source);
   if (size > 32) {
@@ -59,9 +60,9 @@ template <std::size_t Piece>
 // A later number as ReadNumber reads it. Most have one or two digits, about one as often as
 // the other, so those two are told apart without a branch, which would fail about every
 // other number; the rest take ReadNumber's loop from the third digit.
-[[gnu::always_inline]] inline TPunycodeStatus ReadLaterNumber(const unsigned char* text,
-                                                              std::uint32_t& in, std::uint32_t& i,
-                                                              std::uint32_t bias) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus ReadLaterNumber(const unsigned char* text, std::uint32_t& in,
+                                                       std::uint32_t& i,
+                                                       std::uint32_t bias) noexcept {
   const std::uint8_t* thresholds = Thresholds[bias].data();
   const std::uint32_t first = DigitValues[text[in]];
   if (first >= Base) return pcBadInput;
@@ -84,7 +85,7 @@ template <std::size_t Piece>
 
 // Moves Count units of data from at up one place, in registers.
 template <std::size_t Count, class T>
-[[gnu::always_inline]] inline void MoveUpFixed(T* data, std::uint32_t at) noexcept {
+PUNYCODE_ALWAYS_INLINE void MoveUpFixed(T* data, std::uint32_t at) noexcept {
   unsigned char moved[Count * sizeof(T)];
   std::memcpy(moved, data + at, sizeof moved);
   std::memcpy(data + at + 1, moved, sizeof moved);
@@ -94,8 +95,8 @@ template <std::size_t Count, class T>
 // 16 or 32 bytes when they cover it, else OnStackLimit units. data has room for
 // 2 * OnStackLimit units; what moves past the tail is never part of a result.
 template <class T>
-[[gnu::always_inline]] inline void InsertOnStack(T* data, std::uint32_t at, std::uint32_t count,
-                                                 T value) noexcept {
+PUNYCODE_ALWAYS_INLINE void InsertOnStack(T* data, std::uint32_t at, std::uint32_t count,
+                                          T value) noexcept {
   constexpr std::size_t Few = 16 / sizeof(T);
   if (count < Few) {
     MoveUpFixed<Few>(data, at);
@@ -117,8 +118,8 @@ struct TTextMarks {
 // Copies a text of at most OnStackLimit chars to the stack, and marks it. The marks are
 // taken from the registers that carry the text: a load of what was just stored in pieces
 // would wait for the stores to complete.
-[[gnu::always_inline]] inline TTextMarks CopyAndMark(unsigned char* to, const char* text,
-                                                     std::uint32_t length) noexcept {
+PUNYCODE_ALWAYS_INLINE TTextMarks CopyAndMark(unsigned char* to, const char* text,
+                                              std::uint32_t length) noexcept {
   static_assert(OnStackLimit == 32);
   const auto* from = reinterpret_cast<const unsigned char*>(text);
   const __m128i delimiters = _mm_set1_epi8(Delimiter);
@@ -173,11 +174,10 @@ struct TTextMarks {
 // After a number: n and i from it, and the insertion into the stack buffers, with the tests
 // of the in-place loop. HasUnits and HasFlags: whether output and caseFlags are given.
 template <class TUnit, bool HasUnits, bool HasFlags>
-[[gnu::always_inline]] inline TPunycodeStatus PlaceOnStack(std::uint32_t step, bool flag,
-                                                           std::uint32_t capacity, std::uint32_t& n,
-                                                           std::uint32_t& i, std::uint32_t& out,
-                                                           TUnit* units,
-                                                           std::uint8_t* flags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus PlaceOnStack(std::uint32_t step, bool flag,
+                                                    std::uint32_t capacity, std::uint32_t& n,
+                                                    std::uint32_t& i, std::uint32_t& out,
+                                                    TUnit* units, std::uint8_t* flags) noexcept {
   // The sum stays far within 64 bits; above MaxInt or above MaxValue, both fail alike.
   if (n + std::uint64_t{step} > TUnitRules<TUnit>::MaxValue) return pcOverflow;
   n += step;

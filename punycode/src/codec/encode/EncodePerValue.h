@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
 #include "codec/encode/EncodeWalk.h"
 #include "codec/encode/Lanes.h"
@@ -116,7 +117,7 @@ struct TPerValueWalk {
   TDivisor Points;  // h + 1, prepared for the next adaptation
 
   // The unit at position p is the value of this pass: its delta is written.
-  [[gnu::always_inline]] TPunycodeStatus Occurrence(std::uint32_t p) noexcept {
+  PUNYCODE_ALWAYS_INLINE TPunycodeStatus Occurrence(std::uint32_t p) noexcept {
     if (!Fits32(Sum)) return pcOverflow;
     const auto delta = static_cast<std::uint32_t>(Sum);
     if (const TPunycodeStatus status = EmitDelta<Writing>(
@@ -134,10 +135,9 @@ struct TPerValueWalk {
 
 // The in-place loop's pass for value m over the units from `from` on.
 template <class TUnit, bool Writing>
-[[gnu::always_inline]] inline TPunycodeStatus PassScalar(std::uint32_t from,
-                                                         std::uint32_t inputLength,
-                                                         const TUnit* input, std::uint32_t m,
-                                                         TPerValueWalk<Writing>& walk) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus PassScalar(std::uint32_t from, std::uint32_t inputLength,
+                                                  const TUnit* input, std::uint32_t m,
+                                                  TPerValueWalk<Writing>& walk) noexcept {
   for (std::uint32_t j = from; j < inputLength; ++j) {
     const std::uint32_t c = input[j];
     walk.Sum += c < m;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
@@ -39,11 +40,10 @@ template <class TUnit>
 // out: the length after them. The in-place loop keeps room for the delimiter before each
 // basic unit, which fails exactly when the capacity is below b + 1.
 template <class TUnit, bool Writing>
-[[gnu::always_inline]] inline TPunycodeStatus WriteBasic(std::uint32_t inputLength,
-                                                         const TUnit* input, std::uint32_t b,
-                                                         std::uint32_t capacity, char* output,
-                                                         const std::uint8_t* flags,
-                                                         std::uint32_t& out) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WriteBasic(std::uint32_t inputLength, const TUnit* input,
+                                                  std::uint32_t b, std::uint32_t capacity,
+                                                  char* output, const std::uint8_t* flags,
+                                                  std::uint32_t& out) noexcept {
   out = 0;
   if (b == 0) return pcSuccess;
   if constexpr (Writing) {
@@ -78,11 +78,11 @@ template <class TUnit, bool Writing>
 // digits a delta can take; PointLimit: a bound above every point count, and the label too
 // short for its length to reach MaxInt when it is below MaxInt.
 template <bool Writing, std::uint32_t Most, std::uint32_t PointLimit, class TKeys, class TCounter>
-[[gnu::always_inline]] inline TPunycodeStatus WalkSorted(const TKeys& keys, std::uint32_t count,
-                                                         std::uint32_t b, TCounter& counter,
-                                                         std::uint32_t capacity, char* output,
-                                                         const std::uint8_t* flags,
-                                                         std::uint32_t& out) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WalkSorted(const TKeys& keys, std::uint32_t count,
+                                                  std::uint32_t b, TCounter& counter,
+                                                  std::uint32_t capacity, char* output,
+                                                  const std::uint8_t* flags,
+                                                  std::uint32_t& out) noexcept {
   std::uint32_t n = InitialN;
   std::uint32_t delta = 0;
   std::uint32_t bias = InitialBias;

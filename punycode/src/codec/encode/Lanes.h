@@ -5,6 +5,7 @@
 #ifndef PUNYCODE_SRC_CODEC_LANES_H
 #define PUNYCODE_SRC_CODEC_LANES_H
 
+#include "base/Compiler.h"
 #include "codec/shared/Platform.h"
 
 #if PUNYCODE_SSE2
@@ -119,9 +120,9 @@ inline constexpr std::uint32_t LaneMostDigits = MostDigits(DeltaLimit(0xFFFF, Tw
 // For a new value the points are b + 1 + e, the basic units and the records before it, all
 // below it; for a repeated one the steps vanish. Before the first unit, the value is
 // InitialN - 1 and passed is 0.
-[[gnu::always_inline]] inline std::uint32_t LaneDelta(std::uint32_t record, std::uint32_t points,
-                                                      std::uint32_t& lastValue,
-                                                      std::uint32_t& lastPassed) noexcept {
+PUNYCODE_ALWAYS_INLINE std::uint32_t LaneDelta(std::uint32_t record, std::uint32_t points,
+                                               std::uint32_t& lastValue,
+                                               std::uint32_t& lastPassed) noexcept {
   using namespace LaneRecord;
   const std::uint32_t value = record >> ValueShift;
   const std::uint32_t passed = record & PassedMask;
@@ -136,10 +137,10 @@ inline constexpr std::uint32_t LaneMostDigits = MostDigits(DeltaLimit(0xFFFF, Tw
 // the ranks (spare), so the placement takes no branch. Lanes: how many lanes may hold a unit
 // of the label.
 template <std::uint32_t Lanes = LaneCount>
-[[gnu::always_inline]] inline void PlaceLanes(__m128i value, __m128i position, __m128i nonBasic,
-                                              __m128i below, __m128i belowBefore,
-                                              __m128i equalBefore, std::uint32_t b, __m128i spare,
-                                              std::uint32_t* sorted) noexcept {
+PUNYCODE_ALWAYS_INLINE void PlaceLanes(__m128i value, __m128i position, __m128i nonBasic,
+                                       __m128i below, __m128i belowBefore, __m128i equalBefore,
+                                       std::uint32_t b, __m128i spare,
+                                       std::uint32_t* sorted) noexcept {
   using namespace LaneRecord;
   const __m128i points = _mm_sub_epi16(below, _mm_cmpeq_epi16(below, below));
   const __m128i passed = _mm_sub_epi16(points, belowBefore);
@@ -164,12 +165,12 @@ template <std::uint32_t Lanes = LaneCount>
 // so it needs no test. HasFlags: flags are given. First: the record of rank 0, whose
 // adaptation divides by Damp (section 6.1).
 template <bool Writing, bool Roomy, bool HasFlags, bool First>
-[[gnu::always_inline]] inline TPunycodeStatus WalkRecord(std::uint32_t record, std::uint32_t e,
-                                                         std::uint32_t b, std::uint32_t& lastValue,
-                                                         std::uint32_t& lastPassed,
-                                                         std::uint32_t& bias, std::uint32_t& out,
-                                                         std::uint32_t capacity, char* output,
-                                                         const std::uint8_t* flags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WalkRecord(std::uint32_t record, std::uint32_t e,
+                                                  std::uint32_t b, std::uint32_t& lastValue,
+                                                  std::uint32_t& lastPassed, std::uint32_t& bias,
+                                                  std::uint32_t& out, std::uint32_t capacity,
+                                                  char* output,
+                                                  const std::uint8_t* flags) noexcept {
   constexpr std::uint32_t Most = LaneMostDigits;
   const std::uint32_t delta = LaneDelta(record, b + 1 + e, lastValue, lastPassed);
   const bool flag =
@@ -187,11 +188,10 @@ template <bool Writing, bool Roomy, bool HasFlags, bool First>
 
 // The deltas of the count records in the order of the in-place loop, after out chars.
 template <bool Writing, bool Roomy, bool HasFlags>
-[[gnu::always_inline]] inline TPunycodeStatus WalkRecords(const std::uint32_t* sorted,
-                                                          std::uint32_t count, std::uint32_t b,
-                                                          std::uint32_t& out,
-                                                          std::uint32_t capacity, char* output,
-                                                          const std::uint8_t* flags) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WalkRecords(const std::uint32_t* sorted, std::uint32_t count,
+                                                   std::uint32_t b, std::uint32_t& out,
+                                                   std::uint32_t capacity, char* output,
+                                                   const std::uint8_t* flags) noexcept {
   if (count == 0) return pcSuccess;
   std::uint32_t lastValue = InitialN - 1;
   std::uint32_t lastPassed = 0;
@@ -231,10 +231,12 @@ inline void WriteBasicLanes(__m128i value, std::uint32_t nonBasicLanes, std::uin
 // units. lanes: the units of a label of at most LaneCount units, whose non-basic ones are
 // in nonBasicLanes, one bit per lane; nullptr for a longer label.
 template <bool Writing>
-[[gnu::always_inline]] inline TPunycodeStatus WalkLanes(
-    const std::uint32_t* sorted, std::uint32_t count, std::uint32_t b, std::uint32_t inputLength,
-    const char16_t* input, std::uint32_t& outputLength, char* output, const std::uint8_t* flags,
-    const __m128i* lanes = nullptr, std::uint32_t nonBasicLanes = 0) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus WalkLanes(const std::uint32_t* sorted, std::uint32_t count,
+                                                 std::uint32_t b, std::uint32_t inputLength,
+                                                 const char16_t* input, std::uint32_t& outputLength,
+                                                 char* output, const std::uint8_t* flags,
+                                                 const __m128i* lanes = nullptr,
+                                                 std::uint32_t nonBasicLanes = 0) noexcept {
   const std::uint32_t capacity = outputLength;
   std::uint32_t out;
   TPunycodeStatus status = pcSuccess;

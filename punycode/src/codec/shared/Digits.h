@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 
@@ -84,8 +85,7 @@ inline constexpr std::array<std::uint8_t, 256> DigitValues = [] {
 // The digits of q under bias, for a q that takes at most Most of them: one plus the
 // bounds it passes, without a branch.
 template <std::uint32_t Most = MaxDigits>
-[[gnu::always_inline]] inline std::uint32_t DigitCount(std::uint32_t q,
-                                                       std::uint32_t bias) noexcept {
+PUNYCODE_ALWAYS_INLINE std::uint32_t DigitCount(std::uint32_t q, std::uint32_t bias) noexcept {
   const std::uint32_t* bounds = DigitBounds[bias].data();
   std::uint32_t digits = 1;
 #pragma GCC unroll 10
@@ -97,8 +97,8 @@ template <std::uint32_t Most = MaxDigits>
 // Writes q's digits at output + out, least significant first (section 6.3), and steps out
 // past them; q takes at most Most digits.
 template <std::uint32_t Most = MaxDigits>
-[[gnu::always_inline]] inline void WriteDigits(std::uint32_t q, std::uint32_t bias, bool flag,
-                                               char* output, std::uint32_t& out) noexcept {
+PUNYCODE_ALWAYS_INLINE void WriteDigits(std::uint32_t q, std::uint32_t bias, bool flag,
+                                        char* output, std::uint32_t& out) noexcept {
   const std::uint8_t* thresholds = Thresholds[bias].data();
   // The last of Most digits is below its threshold, so the loop ends before it.
 #pragma GCC unroll 10
@@ -135,10 +135,9 @@ template <std::uint32_t Most = MaxDigits>
 // writing call's capacity is below it). Bounded: the label is too short for the length to
 // reach MaxInt.
 template <bool Writing, std::uint32_t Most = MaxDigits, bool Bounded = false>
-[[gnu::always_inline]] inline TPunycodeStatus EmitDelta(std::uint32_t q, std::uint32_t bias,
-                                                        bool flag, std::uint32_t& out,
-                                                        std::uint32_t capacity,
-                                                        char* output) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus EmitDelta(std::uint32_t q, std::uint32_t bias, bool flag,
+                                                 std::uint32_t& out, std::uint32_t capacity,
+                                                 char* output) noexcept {
   if constexpr (Writing) {
     if (capacity - out < Most && DigitCount<Most>(q, bias) > capacity - out) {
       return WriteDigitsThatFit(q, bias, out, capacity, output);
@@ -155,9 +154,9 @@ template <bool Writing, std::uint32_t Most = MaxDigits, bool Bounded = false>
 // Adds one digit of a number (section 6.2) to i, with the in-place loop's tests in its
 // order: bad input for a char that is not a digit, overflow where i or the weight w would
 // pass 32 bits. last: the digit, below its threshold t, ends the number.
-[[gnu::always_inline]] inline TPunycodeStatus AddDigit(std::uint32_t digit, std::uint32_t t,
-                                                       std::uint32_t& i, std::uint32_t& w,
-                                                       bool& last) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus AddDigit(std::uint32_t digit, std::uint32_t t,
+                                                std::uint32_t& i, std::uint32_t& w,
+                                                bool& last) noexcept {
   if (digit >= Base) return pcBadInput;
   const std::uint64_t sum = i + std::uint64_t{digit} * w;
   if (!Fits32(sum)) return pcOverflow;
@@ -199,10 +198,9 @@ inline constexpr auto DigitWeights = [] {
 // initial bias, whose thresholds and weights are then constants. Read: digits of the number
 // added to i already, none of them the last.
 template <bool Padded, bool First = false, std::uint32_t Read = 0>
-[[gnu::always_inline]] inline TPunycodeStatus ReadNumber(const unsigned char* text,
-                                                         std::uint32_t& in, std::uint32_t end,
-                                                         std::uint32_t& i,
-                                                         std::uint32_t bias) noexcept {
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus ReadNumber(const unsigned char* text, std::uint32_t& in,
+                                                  std::uint32_t end, std::uint32_t& i,
+                                                  std::uint32_t bias) noexcept {
   const std::uint8_t* thresholds = Thresholds[First ? InitialBias : bias].data();
   const std::uint32_t* weights = DigitWeights[First ? InitialBias : bias].data();
   static_assert(Read == 0 || (Padded && Read < UncheckedDigits));

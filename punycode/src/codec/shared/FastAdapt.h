@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 
@@ -36,7 +37,7 @@ inline constexpr auto SmallAdapt = [] {
 }();
 
 // Section 6.1 after the division by the point count.
-[[gnu::always_inline]] inline constexpr std::uint32_t AdaptRest(std::uint32_t scaled) noexcept {
+PUNYCODE_ALWAYS_INLINE constexpr std::uint32_t AdaptRest(std::uint32_t scaled) noexcept {
   std::uint32_t k = 0;
   while (scaled > AdaptLimit) {
     scaled /= Base - TMin;
@@ -48,9 +49,9 @@ inline constexpr auto SmallAdapt = [] {
 // Adapt(delta, numPoints, firstTime). PointLimit: a bound above numPoints that the caller
 // knows, which picks the cheapest division and, below SmallAdaptPoints, the table.
 template <std::uint32_t PointLimit = MaxInt>
-[[gnu::always_inline]] inline constexpr std::uint32_t FastAdapt(std::uint32_t delta,
-                                                                std::uint32_t numPoints,
-                                                                bool firstTime) noexcept {
+PUNYCODE_ALWAYS_INLINE constexpr std::uint32_t FastAdapt(std::uint32_t delta,
+                                                         std::uint32_t numPoints,
+                                                         bool firstTime) noexcept {
   std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
   if constexpr (PointLimit <= SmallAdaptPoints) {
     if (scaled < SmallAdaptDeltas) return SmallAdapt[numPoints][scaled];
@@ -60,8 +61,8 @@ template <std::uint32_t PointLimit = MaxInt>
 }
 
 // The same with the point count as a divisor prepared ahead.
-[[gnu::always_inline]] inline std::uint32_t FastAdapt(std::uint32_t delta, const TDivisor& points,
-                                                      bool firstTime) noexcept {
+PUNYCODE_ALWAYS_INLINE std::uint32_t FastAdapt(std::uint32_t delta, const TDivisor& points,
+                                               bool firstTime) noexcept {
   std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
   scaled += points.Quotient(scaled);
   return AdaptRest(scaled);
