@@ -4,11 +4,14 @@
 #include <punycode/PunyCode.h>
 #include <unistd.h>
 
+#include "Jobs.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -16,6 +19,11 @@
 
 namespace {
 using namespace PunyCode;
+using PunyCodeCli::AvailableProcessors;
+using PunyCodeCli::CountLineFeeds;
+using PunyCodeCli::ForEachLine;
+using PunyCodeCli::TBlock;
+using PunyCodeCli::TBlockPool;
 
 enum TMode : std::uint8_t { cmToAscii, cmToUnicode, cmEncode, cmDecode };
 
@@ -32,6 +40,7 @@ struct TSettings {
   TIdnaOptions Idna;             // the processing of -a and -u
   bool LineBuffered = false;
   std::size_t MaxLine = DefaultMaxLine;
+  std::size_t Jobs = 1;  // threads converting standard input; 0 for one per processor
   bool Help = false;
   bool Version = false;
   std::vector<std::string_view> Names;  // "-" among them stands for standard input
@@ -100,6 +109,23 @@ std::string SetMaxLine(TSettings& settings, std::string_view value) {
   return {};
 }
 
+// A number of threads; far more than any machine's processors is a typing error.
+std::string SetJobs(TSettings& settings, std::string_view value) {
+  constexpr std::size_t MostJobs = 1024;
+  std::size_t number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9' || number > MostJobs)
+      number = MostJobs + 1;
+    else
+      number = 10 * number + static_cast<std::size_t>(c - '0');
+  }
+  if (value.empty() || number > MostJobs) {
+    return "invalid number '" + Printable(value) + "' for --jobs (0 to 1024)";
+  }
+  settings.Jobs = number;
+  return {};
+}
+
 std::string SetRaw(TSettings& settings, std::string_view) {
   settings.Raw = true;
   return {};
@@ -158,6 +184,10 @@ constexpr TOption Options[] = {
      "copy lines longer than SIZE bytes unconverted,\n"
      "as they stream (default 16M; suffixes K, M, G)",
      SetMaxLine},
+    {'j', "jobs", "COUNT",
+     "convert standard input on COUNT threads, in\n"
+     "blocks, output in input order (default 1;\n0: one per processor)",
+     SetJobs},
     {'h', "help", nullptr, "this help", SetHelp},
     {'V', "version", nullptr, "the version", SetVersion},
 };
@@ -188,10 +218,16 @@ constexpr const char* HelpDetails =
     "while it is converted is copied too (\"too long to convert\"); the others are\n"
     "still converted.\n"
     "\n"
-    "Memory: about 10 MiB, plus at most 48 times the longest line converted; a line\n"
-    "longer than --max-line is never held whole. Output is written in large blocks,\n"
-    "and at once whenever the input has nothing more to give, so that a program\n"
-    "that writes a name and waits always gets its answer.\n"
+    "Memory: about 10 MiB, plus at most 48 times the longest line converted, and\n"
+    "that much again for each thread of --jobs; a line longer than --max-line is\n"
+    "never held whole. Output is written in large blocks, and at once whenever the\n"
+    "input has nothing more to give, so that a program that writes a name and waits\n"
+    "always gets its answer.\n"
+    "\n"
+    "--jobs gathers the lines of standard input in blocks that its threads convert\n"
+    "side by side, and writes the blocks in input order: the output, the reports\n"
+    "and their line numbers are those of one thread. With --line-buffered, and from\n"
+    "a terminal, lines are converted one at a time, as they come.\n"
     "\n"
     "Exit status: 0 when everything was converted, 1 when something was copied\n"
     "unconverted (or input or output failed), 2 for a usage error.\n";
@@ -334,6 +370,7 @@ class TOutput {
   ~TOutput() { Flush(); }
 
   std::string& Buffer() { return FBuffer; }
+  bool Empty() const { return FBuffer.empty(); }
   bool Failed() const { return FFailed; }
 
   // After each line: flushing only past a block keeps writes large.
@@ -394,6 +431,22 @@ void Report(const char* unit, unsigned long long number, const TFailure& failure
     std::fprintf(stderr, "punycode: %s %llu, byte %zu: %.*s\n", unit, number, failure.Byte + 1,
                  length, failure.Why.data());
   }
+}
+
+// Report's line, appended to text instead, for a worker thread: one write for a block's
+// reports keeps the threads from queueing at standard error.
+void FormatReport(std::string& text, const char* unit, unsigned long long number,
+                  const TFailure& failure) {
+  char where[80];
+  if (failure.Byte == std::string_view::npos) {
+    std::snprintf(where, sizeof where, "punycode: %s %llu: ", unit, number);
+  } else {
+    std::snprintf(where, sizeof where, "punycode: %s %llu, byte %zu: ", unit, number,
+                  failure.Byte + 1);
+  }
+  text += where;
+  text += failure.Why;
+  text += '\n';
 }
 
 constexpr TFailure OutOfMemory{"too long to convert"};
@@ -535,7 +588,10 @@ class TConverter {
 class TFilter {
  public:
   explicit TFilter(const TSettings& settings)
-      : FConverter(settings), FLineBuffered(settings.LineBuffered), FMaxLine(settings.MaxLine) {}
+      : FSettings(settings),
+        FConverter(settings),
+        FLineBuffered(settings.LineBuffered),
+        FMaxLine(settings.MaxLine) {}
 
   TOutput& Output() { return FOutput; }
   std::size_t MaxLine() const { return FMaxLine; }
@@ -563,12 +619,34 @@ class TFilter {
   void StreamLine(const TFailure& failure) { Fail("line", ++FLineNumber, failure); }
   void StreamLineDone() { FOutput.LineDone(FLineBuffered); }
   void InputFailed() { FAllConverted = false; }
+  // The output as the stream reader sees it.
+  void Copy(std::string_view text) { FOutput.Copy(text); }
+  void Flush() { FOutput.Flush(); }
+  bool OutputFailed() const { return FOutput.Failed(); }
+  bool OutputPending() const { return !FOutput.Empty(); }
+  // For lines converted elsewhere: the number of the next line, counted as read, and of the
+  // first of count lines.
+  unsigned long long CountLine() { return ++FLineNumber; }
+  unsigned long long CountLines(std::size_t count) {
+    const unsigned long long first = FLineNumber + 1;
+    FLineNumber += count;
+    return first;
+  }
+  bool LineBuffered() const { return FLineBuffered; }
+  const TSettings& Settings() const { return FSettings; }
 
- private:
   void Fail(const char* unit, unsigned long long number, const TFailure& failure) {
     Report(unit, number, failure);
     FAllConverted = false;
   }
+  // Reports that FormatReport wrote.
+  void FailedElsewhere(std::string_view reports) {
+    std::fwrite(reports.data(), 1, reports.size(), stderr);
+    FAllConverted = false;
+  }
+
+ private:
+  const TSettings& FSettings;
 
   TConverter FConverter;
   TOutput FOutput;
@@ -611,26 +689,27 @@ class TInputBuffer {
 // lines move to the front of the buffer only when a line has ended before them), so the
 // time is linear however the input arrives. A line found longer than the limit is
 // reported and copied through as it comes, and so is one that memory cannot hold.
-void ConvertStream(TFilter& filter, TInputBuffer& buffer) {
+// TSink is TFilter, or TBlockFilter that converts the lines on other threads.
+template <class TSink>
+void ConvertStream(TSink& filter, TInputBuffer& buffer) {
   constexpr std::size_t MinRead = IoBlock / 2;
   // A line at the limit, its "\r\n", and one more read.
   const std::size_t mostHeld = std::max(2 * IoBlock, filter.MaxLine() + 2 + IoBlock);
   if (buffer.Capacity() == 0 && !buffer.Resize(2 * IoBlock)) throw std::bad_alloc();
-  TOutput& output = filter.Output();
   std::size_t begin = 0;    // the first byte not yet converted or copied
   std::size_t scanned = 0;  // no line feed in [begin, scanned)
   std::size_t end = 0;
   bool copying = false;  // within a line that goes out as it comes
   bool atEnd = false;
   // Once output fails there is no point in reading on.
-  while (!output.Failed()) {
+  while (!filter.OutputFailed()) {
     char* data = buffer.Data();
     if (copying) {
       const void* found = std::memchr(data + begin, '\n', end - begin);
       const std::size_t stop =
           found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1
                            : end;
-      output.Copy(std::string_view(data + begin, stop - begin));
+      filter.Copy(std::string_view(data + begin, stop - begin));
       begin = scanned = stop;
       if (found != nullptr) {
         copying = false;
@@ -641,6 +720,14 @@ void ConvertStream(TFilter& filter, TInputBuffer& buffer) {
       const void* found = std::memchr(data + scanned, '\n', end - scanned);
       if (found != nullptr) {
         const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        if constexpr (requires { filter.ConvertLines(std::string_view()); }) {
+          // Every whole line at hand in one call, which cuts them as below.
+          const void* last = ::memrchr(data + feed, '\n', end - feed);
+          const auto stop = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+          filter.ConvertLines(std::string_view(data + begin, stop - begin));
+          begin = scanned = stop;
+          continue;
+        }
         std::size_t stop = feed;
         if (stop > begin && data[stop - 1] == '\r') --stop;
         filter.ConvertLine(std::string_view(data + begin, stop - begin),
@@ -687,7 +774,7 @@ void ConvertStream(TFilter& filter, TInputBuffer& buffer) {
     }
     // Whatever has been converted goes out before the read can wait, so that a program
     // that writes a line and waits for the answer gets it.
-    if (!output.Buffer().empty() && !InputPending(STDIN_FILENO)) output.Flush();
+    if (filter.OutputPending() && !InputPending(STDIN_FILENO)) filter.Flush();
     const ssize_t got = ReadSome(STDIN_FILENO, data + end, buffer.Capacity() - end);
     if (got < 0) {
       // What was read still goes out; the input simply ends here.
@@ -699,8 +786,175 @@ void ConvertStream(TFilter& filter, TInputBuffer& buffer) {
     if (got == 0) atEnd = true;
     end += static_cast<std::size_t>(got);
   }
-  output.Flush();
+  filter.Flush();
 }
+
+// ---- Many threads (--jobs) ---------------------------------------------------------------
+
+// Stands in for TFilter in the stream reader: lines are gathered into blocks that worker
+// threads convert, each with a converter of its own, and the blocks go out in input order
+// with their reports, so that output, reports and line numbers are those of one thread.
+// Everything but the conversion stays on this thread, as in TFilter: a line that streams
+// past --max-line first lets every block before it go out.
+class TBlockFilter {
+ public:
+  TBlockFilter(TFilter& filter, std::size_t jobs)
+      : FFilter(filter),
+        FConverters(MakeConverters(filter.Settings(), jobs)),
+        FPool(jobs, [this](std::size_t worker, TBlock& block) { ConvertBlock(worker, block); }) {}
+
+  // False when no thread could be started.
+  bool Started() const { return FPool.Threads() > 0; }
+
+  std::size_t MaxLine() const { return FFilter.MaxLine(); }
+  TFailure TooLong() const { return FFilter.TooLong(); }
+  void InputFailed() { FFilter.InputFailed(); }
+  bool OutputFailed() const { return FFilter.OutputFailed(); }
+  bool OutputPending() const {
+    return FBlock != nullptr || FPool.InFlight() > 0 || FFilter.OutputPending();
+  }
+
+  void ConvertLine(std::string_view line, std::string_view ending) {
+    const unsigned long long number = FFilter.CountLine();
+    if (FBlock == nullptr) {
+      FBlock = FPool.Acquire();
+      FBlock->FirstLine = number;
+    }
+    std::string& input = FBlock->Input;
+    const std::size_t start = input.size();
+    try {
+      input.append(line).append(ending);
+    } catch (const std::bad_alloc&) {
+      // No room for the copy: this line goes the one-thread way, after those before it.
+      input.resize(start);
+      Drain();
+      FFilter.Convert("line", number, line, ending);
+      return;
+    }
+    if (input.size() >= BlockSize) SubmitBlock();
+  }
+  // Whole lines, each with its line feed, cut into blocks at line feeds.
+  void ConvertLines(std::string_view lines) {
+    while (!lines.empty()) {
+      if (FBlock == nullptr) FBlock = FPool.Acquire();
+      std::string& input = FBlock->Input;
+      const std::size_t wanted = BlockSize - std::min(BlockSize, input.size());
+      std::size_t size = lines.size();
+      if (size > wanted) {
+        const void* feed = std::memchr(lines.data() + wanted, '\n', size - wanted);
+        size = static_cast<std::size_t>(static_cast<const char*>(feed) - lines.data()) + 1;
+      }
+      const std::string_view piece = lines.substr(0, size);
+      const std::size_t count = CountLineFeeds(piece);
+      const unsigned long long first = FFilter.CountLines(count);
+      if (input.empty()) FBlock->FirstLine = first;
+      try {
+        input += piece;
+      } catch (const std::bad_alloc&) {
+        // No room for the copy: these lines go the one-thread way, after those before them.
+        Drain();
+        unsigned long long number = first;
+        ForEachLine(piece, [&](std::string_view text, std::string_view ending) {
+          FFilter.Convert("line", number++, text, ending);
+        });
+      }
+      lines.remove_prefix(size);
+      if (FBlock != nullptr && FBlock->Input.size() >= BlockSize) SubmitBlock();
+    }
+  }
+  void StreamLine(const TFailure& failure) {
+    Drain();
+    FFilter.StreamLine(failure);
+  }
+  void StreamLineDone() { FFilter.StreamLineDone(); }
+  void Copy(std::string_view text) {
+    Drain();
+    FFilter.Copy(text);
+  }
+  void Flush() {
+    Drain();
+    FFilter.Flush();
+  }
+
+ private:
+  // Large enough that threads seldom meet at the queue, small enough that the last blocks
+  // of an input keep every thread busy (64 KiB gave 15 threads 10% more on a million names
+  // than 256 KiB, 32 KiB less).
+  static constexpr std::size_t BlockSize = std::size_t{64} << 10;
+
+  static std::vector<std::unique_ptr<TConverter>> MakeConverters(const TSettings& settings,
+                                                                 std::size_t jobs) {
+    std::vector<std::unique_ptr<TConverter>> converters;
+    converters.reserve(jobs);
+    for (std::size_t j = 0; j < jobs; ++j)
+      converters.push_back(std::make_unique<TConverter>(settings));
+    return converters;
+  }
+
+  // On a worker thread: as TFilter::Convert, into the block.
+  void ConvertBlock(std::size_t worker, TBlock& block) {
+    TConverter& converter = *FConverters[worker];
+    unsigned long long number = block.FirstLine;
+    ForEachLine(block.Input, [&](std::string_view text, std::string_view ending) {
+      if (!converter.Convert(block.Output, text)) {
+        FormatReport(block.Reports, "line", number, converter.Failure());
+        block.Output += text;
+      }
+      block.Output += ending;
+      ++number;
+    });
+  }
+
+  // Each thread has a block at work and three more converted or waiting, so that none waits
+  // for the writing, and together they hold a bounded share of memory; the blocks already
+  // converted go out on the way.
+  void SubmitBlock() {
+    const std::size_t mostBlocks = 4 * FPool.Threads();
+    const std::size_t mostBytes = FPool.Threads() * (std::size_t{8} << 20);
+    while (FPool.InFlight() >= mostBlocks ||
+           (FPool.InFlight() > 0 && FPool.InFlightBytes() + FBlock->Input.size() > mostBytes)) {
+      Write(FPool.TakeOldest(/*wait=*/true));
+    }
+    FPool.Submit(std::move(FBlock));
+    while (std::unique_ptr<TBlock> done = FPool.TakeOldest(/*wait=*/false))
+      Write(std::move(done));
+  }
+
+  // Every line so far converted and given to the output.
+  void Drain() {
+    if (FBlock != nullptr) {
+      if (FBlock->Input.empty()) {
+        FPool.Release(std::move(FBlock));
+      } else {
+        SubmitBlock();
+      }
+    }
+    while (FPool.InFlight() > 0)
+      Write(FPool.TakeOldest(/*wait=*/true));
+  }
+
+  void Write(std::unique_ptr<TBlock> block) {
+    if (block->OutOfMemory) {
+      // What memory allowed on a worker it may allow here, where a line that cannot be
+      // held is copied and reported as it would be by one thread.
+      std::string().swap(block->Output);
+      unsigned long long number = block->FirstLine;
+      ForEachLine(block->Input, [&](std::string_view text, std::string_view ending) {
+        FFilter.Convert("line", number++, text, ending);
+      });
+    } else {
+      if (!block->Reports.empty()) FFilter.FailedElsewhere(block->Reports);
+      FFilter.Copy(block->Output);
+      FFilter.StreamLineDone();  // writes once a block's worth is buffered
+    }
+    FPool.Release(std::move(block));
+  }
+
+  TFilter& FFilter;
+  std::vector<std::unique_ptr<TConverter>> FConverters;  // one per worker, before FPool
+  TBlockPool FPool;
+  std::unique_ptr<TBlock> FBlock;  // the block being gathered, or nullptr
+};
 
 int UsageError(std::string_view what) {
   std::fprintf(stderr, "punycode: %.*s (try 'punycode --help')\n", static_cast<int>(what.size()),
@@ -734,15 +988,28 @@ int Run(int argc, char** argv) {
 
   TFilter filter(settings);
   TInputBuffer input;
+  // Standard input on the threads of --jobs; a terminal's lines each at once, on this one.
+  const std::size_t jobs = settings.Jobs == 0 ? AvailableProcessors() : settings.Jobs;
+  std::unique_ptr<TBlockFilter> blocks;
+  const auto convertStream = [&] {
+    if (jobs > 1 && !settings.LineBuffered && blocks == nullptr) {
+      blocks = std::make_unique<TBlockFilter>(filter, jobs);
+    }
+    if (blocks != nullptr && blocks->Started()) {
+      ConvertStream(*blocks, input);
+    } else {
+      ConvertStream(filter, input);
+    }
+  };
   if (settings.Names.empty()) {
-    ConvertStream(filter, input);
+    convertStream();
   } else {
     unsigned long long number = 0;
     for (const std::string_view name : settings.Names) {
       ++number;
       if (filter.Output().Failed()) break;
       if (name == "-") {
-        ConvertStream(filter, input);
+        convertStream();
       } else {
         filter.ConvertName(number, name);
       }

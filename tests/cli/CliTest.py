@@ -17,7 +17,8 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
            (None, "--strict"), (None, "--transitional"), (None, "--raw"),
-           (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
+           (None, "--line-buffered"), (None, "--max-line"), ("-j", "--jobs"), ("-h", "--help"),
+           ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
 UUML = "\u00FC".encode()
@@ -281,6 +282,14 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["--max-line=2000000000000000G"], b"invalid size '2000000000000000G' for --max-line"),
             ([b"--max-line=\xFF"], b"invalid size '\\xFF' for --max-line"),
             (["-m", "8"], b"unknown option '-m'"),
+            (["--jobs"], b"option '--jobs' needs a COUNT"),
+            (["-j", "x"], b"invalid number 'x' for --jobs (0 to 1024)"),
+            (["--jobs="], b"invalid number '' for --jobs (0 to 1024)"),
+            (["--jobs=-1"], b"invalid number '-1' for --jobs (0 to 1024)"),
+            (["--jobs", "1025"], b"invalid number '1025' for --jobs (0 to 1024)"),
+            (["--jobs=99999999999999999999999"],
+             b"invalid number '99999999999999999999999' for --jobs (0 to 1024)"),
+            (["-j", "2k"], b"invalid number '2k' for --jobs (0 to 1024)"),
             (["--strict", "-e"], b"--strict, --transitional and --raw go with -a and -u"),
             (["-d", "--raw"], b"--strict, --transitional and --raw go with -a and -u"),
             (["--raw", "--transitional"],
