@@ -3,7 +3,9 @@
 // and the path fuzzer hold each to the in-place loops at every length it accepts, and
 // benchmarks time them side by side. Every path gives exactly the status, length, text,
 // units and flags of the in-place loops. Which path the public routines take for which
-// input is the table at the top of Codec.cpp. Internal to the library.
+// input is the table at the top of Codec.cpp. Only tests, fuzzers and benchmarks include
+// this header (Registry.cpp, the PunyCode::codec target); the library's layers call the
+// codec through its public routines and codec/Codec.h.
 #ifndef PUNYCODE_SRC_CODEC_PATHS_H
 #define PUNYCODE_SRC_CODEC_PATHS_H
 
@@ -11,7 +13,8 @@
 #include <span>
 
 #include <punycode/PunyCode.h>
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
+#include "codec/shared/Limits.h"
 
 namespace PunyCode::Detail {
 
@@ -40,20 +43,6 @@ enum TCodecUnit : std::uint8_t {
 // The TCodecUnit of a unit type, char16_t or char32_t.
 template <class TUnit>
 inline constexpr TCodecUnit CodecUnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
-
-// The length limits of the paths that have one: units of input for the encoders, chars of
-// text for the decoders.
-inline constexpr std::uint32_t OneRegisterLimit = 8;
-inline constexpr std::uint32_t TwoRegisterLimit = 16;
-inline constexpr std::uint32_t RankedLimit = 16;
-inline constexpr std::uint32_t MaskedLimit = 64;
-inline constexpr std::uint32_t OnStackLimit = 32;
-// Up to this many chars the moving decoder costs less than the offline one: its moves take
-// fewer instructions than the offline placement's search of a tree until they grow long.
-inline constexpr std::uint32_t MovingLimit = 4096;
-// The per-value encoder gathers this many distinct values in one scan; the public routines
-// take it for long labels that hold no more.
-inline constexpr std::uint32_t PerValueBatch = 16;
 
 // True for the encoders, false for the decoders.
 [[nodiscard]] constexpr bool IsEncoderPath(TCodecPath path) noexcept {

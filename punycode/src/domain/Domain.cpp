@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
-#include "codec/shared/Bootstring.h"
+#include "codec/Codec.h"
 #include "text/Utf8.h"
 
 namespace PunyCode {
@@ -131,7 +131,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
 template <class TChar>
 bool HoldsNonBasic(std::basic_string_view<TChar> text) noexcept {
   return std::any_of(text.begin(), text.end(), [](TChar c) {
-    return static_cast<std::make_unsigned_t<TChar>>(c) >= Detail::InitialN;
+    return static_cast<std::make_unsigned_t<TChar>>(c) >= Detail::FirstNonBasic;
   });
 }
 
@@ -143,29 +143,7 @@ bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TFo
   using TUnit = typename TForm::TUnit;
   if (!HoldsNonBasic(label)) return false;
   std::basic_string_view<TUnit> units;
-  if (!TForm::ToUnits(label, scratch, units) || units.size() > Detail::MaxInt) return false;
-  const auto length = static_cast<std::uint32_t>(units.size());
-  // A label of ordinary size is written in one call into a stack buffer: with room enough,
-  // that call gives what measuring and then writing would give.
-  constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
-  std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = PunycodeEncode(length, units.data(), count, text);
-  if (status == pcSuccess) {
-    result.append(AcePrefix);
-    result.append(text, count);
-    return true;
-  }
-  if (status != pcBigOutput) return false;
-  count = 0;
-  if (PunycodeEncode(length, units.data(), count) != pcSuccess) return false;
-  const std::size_t start = result.size();
-  result.resize(start + AcePrefix.size() + count);
-  std::copy(AcePrefix.begin(), AcePrefix.end(),
-            result.begin() + static_cast<std::ptrdiff_t>(start));
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)PunycodeEncode(length, units.data(), count, result.data() + start + AcePrefix.size());
-  return true;
+  return TForm::ToUnits(label, scratch, units) && Detail::AppendAceLabel(result, units);
 }
 
 // True when decoded, converted back as the ASCII direction would convert it, gives
@@ -199,7 +177,7 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   // The bare prefix is never decoded.
   if (label.size() <= AcePrefix.size() || !HasAcePrefix(label)) return false;
   const std::string_view text = label.substr(AcePrefix.size());
-  if (text.size() > Detail::MaxInt) return false;
+  if (text.size() > Detail::MaxCodecLength) return false;
   // Every decoded code point takes at least one char of text, so a capacity of the
   // text's length always suffices and one call both validates and decodes.
   auto count = static_cast<std::uint32_t>(text.size());

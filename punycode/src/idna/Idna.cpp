@@ -13,7 +13,7 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
+#include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
 #include "text/CodePoints.h"
@@ -28,8 +28,6 @@ using namespace Detail;
 // Stands for an ill-formed UTF-8 sequence: a surrogate, so that it is disallowed (V7) and
 // cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
 constexpr char32_t IllFormed = 0xDFFF;
-// The codec counts in 32 bits.
-constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
 
 // Step 1, Map, for one code point that is not ASCII.
 void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
@@ -257,37 +255,6 @@ void AppendCodePoints(std::u16string& out, std::u32string_view text) {
     AppendUtf16(out, IsScalarValue(c) ? c : ReplacementCharacter);
 }
 
-// Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when
-// the label cannot be encoded (a surrogate in it, or an overflow). withoutScratch: encode a
-// long label of many values by a pass per value, which needs no memory, instead of sorting it.
-bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScratch) {
-  if (label.size() > MaxCodecLength) return false;
-  const auto length = static_cast<std::uint32_t>(label.size());
-  const auto encode = [&](std::uint32_t& count, char* text) {
-    return withoutScratch && length > MaskedLimit
-               ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
-               : PunycodeEncode(length, label.data(), count, text);
-  };
-  constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
-  std::uint32_t count = StackCapacity;
-  TPunycodeStatus status = encode(count, text);
-  if (status == pcSuccess) {
-    out.append(AcePrefix);
-    out.append(text, count);
-    return true;
-  }
-  if (status != pcBigOutput) return false;
-  count = 0;
-  if (encode(count, nullptr) != pcSuccess) return false;
-  const std::size_t start = out.size();
-  out.append(AcePrefix);
-  out.resize(start + AcePrefix.size() + count);
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)encode(count, out.data() + start + AcePrefix.size());
-  return true;
-}
-
 // ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name; withoutScratch as for
 // AppendEncoded.
 TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
@@ -299,7 +266,7 @@ TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
     const std::size_t labelStart = result.size();
     if (IsAscii(label)) {
       AppendCodePoints(result, label);
-    } else if (!AppendEncoded(result, label, withoutScratch)) {
+    } else if (!AppendAceLabel(result, label, withoutScratch)) {
       errors |= ieA3;
       AppendCodePoints(result, label);
     }

@@ -10,9 +10,9 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Bootstring.h"
+#include "codec/shared/Limits.h"
 
 namespace PunyCode::Detail {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include <punycode/PunyCode.h>
-#include "codec/Paths.h"
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
+#include "codec/shared/Limits.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {

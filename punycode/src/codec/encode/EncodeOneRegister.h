@@ -5,7 +5,7 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 #define PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>

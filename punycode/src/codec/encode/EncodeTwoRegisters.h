@@ -4,7 +4,7 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODETWOREGISTERS_H
 #define PUNYCODE_SRC_CODEC_ENCODETWOREGISTERS_H
 
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>

@@ -6,7 +6,8 @@
 #define PUNYCODE_SRC_CODEC_LANES_H
 
 #include "base/Compiler.h"
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
+#include "codec/shared/Limits.h"
 
 #if PUNYCODE_SSE2
 #include <array>
@@ -15,7 +16,6 @@
 #include <cstring>
 
 #include <punycode/PunyCode.h>
-#include "codec/Paths.h"
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
