@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
@@ -182,6 +183,32 @@ PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view 
 // that a caller converting many names can reuse one buffer.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source);
+
+// Why the UTF-8 domain routines copied a label unconverted.
+enum TCopyReason : std::uint8_t {
+  crIllFormed,    // ASCII direction: the label holds non-ASCII bytes that are not valid UTF-8
+  crOverflow,     // ASCII direction: the label's encoding would overflow the codec's counts
+  crNotPunycode,  // Unicode direction: an "xn--" label that is not Punycode this library
+                  // would write (not valid, not scalar values, or not encoding back to itself)
+};
+
+// A label that the UTF-8 domain routines copied unconverted: where it stands in the source
+// and why. Labels that need no conversion (ASCII ones, and ones without the prefix in the
+// Unicode direction) are not listed.
+struct TCopiedLabel {
+  std::size_t Index;   // the label's number in the name, from 0
+  std::size_t Offset;  // its first byte's offset in the source, in bytes
+  std::size_t Length;  // its length in bytes
+  TCopyReason Reason;
+};
+
+// The Append forms above, also listing in copied, in order, every label they copied
+// unconverted (copied is cleared first; it allocates only when a label is listed). The
+// result is the same as theirs.
+PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
+                                             std::vector<TCopiedLabel>& copied);
+PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
+                                               std::vector<TCopiedLabel>& copied);
 
 // The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
 // std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.

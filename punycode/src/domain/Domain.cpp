@@ -6,7 +6,9 @@
 // code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <punycode/PunyCode.h>
 #include "codec/Codec.h"
@@ -135,15 +137,28 @@ bool HoldsNonBasic(std::basic_string_view<TChar> text) noexcept {
   });
 }
 
-// Appends "xn--" and the Punycode text of label, or returns false when the label is
-// basic only, not valid UTF-8, or its encoding overflows.
+// What became of one label in the ASCII direction.
+enum TLabelFate : std::uint8_t { lfEncoded, lfBasic, lfIllFormed, lfOverflow };
+
+// Appends "xn--" and the Punycode text of label, or says why not: the label is basic only,
+// not valid UTF-8, or its encoding overflows.
 template <class TForm>
-bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TForm::TChar> label,
-                        TScratch<typename TForm::TUnit>& scratch) {
+TLabelFate AppendEncodedLabel(std::string& result,
+                              std::basic_string_view<typename TForm::TChar> label,
+                              TScratch<typename TForm::TUnit>& scratch) {
   using TUnit = typename TForm::TUnit;
-  if (!HoldsNonBasic(label)) return false;
+  if (!HoldsNonBasic(label)) return lfBasic;
   std::basic_string_view<TUnit> units;
-  return TForm::ToUnits(label, scratch, units) && Detail::AppendAceLabel(result, units);
+  if (!TForm::ToUnits(label, scratch, units)) return lfIllFormed;
+  return Detail::AppendAceLabel(result, units) ? lfEncoded : lfOverflow;
+}
+
+// Records a label copied unconverted, where the caller asked for the record.
+void Record(std::vector<TCopiedLabel>* copied, std::string_view source, std::string_view label,
+            std::size_t index, TCopyReason reason) {
+  if (copied == nullptr) return;
+  copied->push_back(
+      {index, static_cast<std::size_t>(label.data() - source.data()), label.size(), reason});
 }
 
 // True when decoded, converted back as the ASCII direction would convert it, gives
@@ -190,7 +205,8 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
 }
 
 template <class TForm>
-void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source) {
+void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source,
+                   std::vector<TCopiedLabel>* copied = nullptr) {
   using TView = std::basic_string_view<typename TForm::TChar>;
   source = UpToZero(source);
   // A name without a non-basic element has no label to encode: copied whole, it costs a copy.
@@ -204,14 +220,25 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
   if (result.empty())
     result.reserve(ReserveFor(source, sizeof(typename TForm::TChar) == 2 ? 4 : 3));
   TScratch<typename TForm::TUnit> scratch;
+  std::size_t index = 0;
   ForEachLabel(source, [&](TView label, bool endsInFullStop) {
-    if (!AppendEncodedLabel<TForm>(result, label, scratch)) TForm::CopyToAscii(result, label);
+    const TLabelFate fate = AppendEncodedLabel<TForm>(result, label, scratch);
+    if (fate != lfEncoded) {
+      TForm::CopyToAscii(result, label);
+      if constexpr (std::is_same_v<TView, std::string_view>) {
+        if (fate != lfBasic) {
+          Record(copied, source, label, index, fate == lfIllFormed ? crIllFormed : crOverflow);
+        }
+      }
+    }
     if (endsInFullStop) result += '.';
+    ++index;
   });
 }
 
 template <class TForm, class TResult>
-void AppendToUnicode(TResult& result, std::string_view source) {
+void AppendToUnicode(TResult& result, std::string_view source,
+                     std::vector<TCopiedLabel>* copied = nullptr) {
   source = UpToZero(source);
   // Without "--" no label carries the prefix; copied whole, the name widens as its labels
   // would one by one, since a full stop never belongs to a multi-byte sequence.
@@ -228,11 +255,16 @@ void AppendToUnicode(TResult& result, std::string_view source) {
   }
   TScratch<typename TForm::TUnit> unitScratch;
   TScratch<char> textScratch;
+  std::size_t index = 0;
   ForEachLabel(source, [&](std::string_view label, bool endsInFullStop) {
     if (!AppendDecodedLabel<TForm>(result, label, unitScratch, textScratch)) {
       TForm::CopyToUnicode(result, label);
+      if (label.size() > AcePrefix.size() && HasAcePrefix(label)) {
+        Record(copied, source, label, index, crNotPunycode);
+      }
     }
     if (endsInFullStop) result += typename TResult::value_type{'.'};
+    ++index;
   });
 }
 
@@ -256,6 +288,18 @@ void AppendDomainToAsciiUtf8(std::string& result, std::string_view source) {
 
 void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source) {
   AppendToUnicode<TUtf8Form>(result, source);
+}
+
+void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
+                             std::vector<TCopiedLabel>& copied) {
+  copied.clear();
+  AppendToAscii<TUtf8Form>(result, source, &copied);
+}
+
+void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
+                               std::vector<TCopiedLabel>& copied) {
+  copied.clear();
+  AppendToUnicode<TUtf8Form>(result, source, &copied);
 }
 
 std::string DomainToAsciiUtf8(std::string_view source) {
