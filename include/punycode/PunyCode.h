@@ -22,6 +22,9 @@
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
 #include <punycode/PunyCodeVersion.h>
 
+// The codec's status type.
+#include <punycode/PunyCodeStatus.h>
+
 // Marks the routines that a shared build of the library exports; everything else in it
 // is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
 // while the library itself is compiled.
@@ -39,14 +42,8 @@
 
 namespace PunyCode {
 
-// The result of the codec routines, one byte wide.
-enum TPunycodeStatus : std::uint8_t {
-  pcSuccess = 0,    // done; the produced length was stored
-  pcBadInput = 1,   // the text is not valid Punycode (the 16-bit encoder never returns it)
-  pcBigOutput = 2,  // the output buffer is too small; never returned in measuring mode
-  pcOverflow = 3,   // a 32-bit counter would pass 0xFFFFFFFF, or a decoded value does not
-                    // fit the output unit (above 0xFFFF for char16_t, 0x10FFFF for char32_t)
-};
+// TPunycodeStatus, the result of the codec routines: pcSuccess, pcBadInput, pcBigOutput,
+// pcOverflow, each explained where it is declared, in PunyCodeStatus.h.
 
 // A short lower-case name of a status: "success", "bad input", "big output", "overflow";
 // "unknown status" for any other value.
