@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Codec.h"
+#include "text/Ascii.h"
+#include "text/Labels.h"
 #include "text/Utf8.h"
 
 namespace PunyCode {
@@ -103,31 +106,6 @@ std::basic_string_view<TChar> UpToZero(std::basic_string_view<TChar> source) {
   return source.substr(0, std::min(source.find(TChar{0}), source.size()));
 }
 
-// Calls visit(label, endsInFullStop) for each label in order. Only U+002E separates;
-// a name with d full stops has d + 1 labels, any of which may be empty. In UTF-8 the
-// byte 0x2E occurs only as U+002E itself.
-template <class TChar, class TVisit>
-void ForEachLabel(std::basic_string_view<TChar> name, TVisit visit) {
-  for (;;) {
-    const std::size_t stop = name.find(TChar{'.'});
-    if (stop == name.npos) {
-      visit(name, false);
-      return;
-    }
-    visit(name.substr(0, stop), true);
-    name.remove_prefix(stop + 1);
-  }
-}
-
-constexpr char LowerAscii(char c) noexcept {
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 // True when some element is not basic; for UTF-8 that is any byte of a multi-byte
 // sequence, so it agrees with the test on code points.
 template <class TChar>
@@ -153,10 +131,9 @@ TLabelFate AppendEncodedLabel(std::string& result,
   return Detail::AppendAceLabel(result, units) ? lfEncoded : lfOverflow;
 }
 
-// Records a label copied unconverted, where the caller asked for the record.
+// Records a label copied unconverted.
 void Record(std::vector<TCopiedLabel>* copied, std::string_view source, std::string_view label,
             std::size_t index, TCopyReason reason) {
-  if (copied == nullptr) return;
   copied->push_back(
       {index, static_cast<std::size_t>(label.data() - source.data()), label.size(), reason});
 }
@@ -175,12 +152,12 @@ bool EncodesBackTo(std::basic_string_view<TUnit> decoded, std::string_view text,
       pcSuccess) {
     return false;
   }
-  return EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
+  return Detail::EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
 }
 
 bool HasAcePrefix(std::string_view label) noexcept {
   return label.size() >= AcePrefix.size() &&
-         EqualIgnoringAsciiCase(label.substr(0, AcePrefix.size()), AcePrefix);
+         Detail::EqualIgnoringAsciiCase(label.substr(0, AcePrefix.size()), AcePrefix);
 }
 
 // Appends the decoded form of label, or returns false (appending nothing) when it is not
@@ -204,7 +181,9 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   return true;
 }
 
-template <class TForm>
+// Reporting: also list in *copied the labels copied unconverted; a template switch, so that
+// the plain routines pay nothing for it.
+template <class TForm, bool Reporting = false>
 void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source,
                    std::vector<TCopiedLabel>* copied = nullptr) {
   using TView = std::basic_string_view<typename TForm::TChar>;
@@ -220,23 +199,23 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
   if (result.empty())
     result.reserve(ReserveFor(source, sizeof(typename TForm::TChar) == 2 ? 4 : 3));
   TScratch<typename TForm::TUnit> scratch;
-  std::size_t index = 0;
-  ForEachLabel(source, [&](TView label, bool endsInFullStop) {
+  [[maybe_unused]] std::size_t index = 0;
+  Detail::ForEachLabel(source, [&](TView label, bool last) {
     const TLabelFate fate = AppendEncodedLabel<TForm>(result, label, scratch);
     if (fate != lfEncoded) {
       TForm::CopyToAscii(result, label);
-      if constexpr (std::is_same_v<TView, std::string_view>) {
+      if constexpr (Reporting) {
         if (fate != lfBasic) {
           Record(copied, source, label, index, fate == lfIllFormed ? crIllFormed : crOverflow);
         }
       }
     }
-    if (endsInFullStop) result += '.';
-    ++index;
+    if (!last) result += '.';
+    if constexpr (Reporting) ++index;
   });
 }
 
-template <class TForm, class TResult>
+template <class TForm, bool Reporting = false, class TResult>
 void AppendToUnicode(TResult& result, std::string_view source,
                      std::vector<TCopiedLabel>* copied = nullptr) {
   source = UpToZero(source);
@@ -255,16 +234,18 @@ void AppendToUnicode(TResult& result, std::string_view source,
   }
   TScratch<typename TForm::TUnit> unitScratch;
   TScratch<char> textScratch;
-  std::size_t index = 0;
-  ForEachLabel(source, [&](std::string_view label, bool endsInFullStop) {
+  [[maybe_unused]] std::size_t index = 0;
+  Detail::ForEachLabel(source, [&](std::string_view label, bool last) {
     if (!AppendDecodedLabel<TForm>(result, label, unitScratch, textScratch)) {
       TForm::CopyToUnicode(result, label);
-      if (label.size() > AcePrefix.size() && HasAcePrefix(label)) {
-        Record(copied, source, label, index, crNotPunycode);
+      if constexpr (Reporting) {
+        if (label.size() > AcePrefix.size() && HasAcePrefix(label)) {
+          Record(copied, source, label, index, crNotPunycode);
+        }
       }
     }
-    if (endsInFullStop) result += typename TResult::value_type{'.'};
-    ++index;
+    if (!last) result += typename TResult::value_type{'.'};
+    if constexpr (Reporting) ++index;
   });
 }
 
@@ -293,13 +274,13 @@ void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source) {
 void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
                              std::vector<TCopiedLabel>& copied) {
   copied.clear();
-  AppendToAscii<TUtf8Form>(result, source, &copied);
+  AppendToAscii<TUtf8Form, /*Reporting=*/true>(result, source, &copied);
 }
 
 void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
                                std::vector<TCopiedLabel>& copied) {
   copied.clear();
-  AppendToUnicode<TUtf8Form>(result, source, &copied);
+  AppendToUnicode<TUtf8Form, /*Reporting=*/true>(result, source, &copied);
 }
 
 std::string DomainToAsciiUtf8(std::string_view source) {
