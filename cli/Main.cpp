@@ -615,7 +615,6 @@ class TFilter {
     FLineNumber += count;
     return first;
   }
-  bool LineBuffered() const { return FLineBuffered; }
   const TSettings& Settings() const { return FSettings; }
 
   void Fail(const char* unit, unsigned long long number, const TFailure& failure) {
