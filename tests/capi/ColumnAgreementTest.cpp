@@ -1,0 +1,220 @@
+// The C interface against the C++ routines it wraps: on generated columns, under several
+// option sets, each item's result and errors are those of the C++ routine, whatever the
+// output buffer's size; exceptions become a status.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeC.h>
+#include "AllocationCounter.h"
+
+namespace {
+
+using namespace PunyCode;
+
+// Names of the kinds that columns hold: ASCII hosts, Unicode labels, "xn--" labels valid and
+// not, capitals, full-width stops, joiners, right-to-left text and bytes that are not UTF-8.
+std::vector<std::string> GeneratedNames(std::size_t count, unsigned seed) {
+  static const char* const pieces[] = {"www",
+                                       "example",
+                                       "B\xC3\xBC"
+                                       "cher",
+                                       "xn--bcher-kva",
+                                       "xn--a-",
+                                       "\xF0\x9F\x92\xA9",
+                                       "\xE6\x97\xA5\xE6\x9C\xAC",
+                                       "\xE3\x80\x82",
+                                       "a\xE2\x80\x8C"
+                                       "b",
+                                       "\xD7\x90\xD7\x91",
+                                       "-x-",
+                                       "\xFF",
+                                       "ab--c",
+                                       "STRA\xC3\x9F"
+                                       "E",
+                                       "1",
+                                       "",
+                                       "xn--ls8h",
+                                       "\xD9\xA1"};
+  std::mt19937 random(seed);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name;
+    const auto labels = 1 + random() % 4;
+    for (std::uint32_t l = 0; l < labels; ++l) {
+      if (l != 0) name += '.';
+      name += pieces[random() % std::size(pieces)];
+      if (random() % 3 == 0) name += pieces[random() % std::size(pieces)];
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+struct TColumn {
+  std::string Bytes;
+  std::vector<std::int32_t> Offsets{0};
+};
+
+TColumn ColumnOf(const std::vector<std::string>& names) {
+  TColumn column;
+  for (const std::string& name : names) {
+    column.Bytes += name;
+    column.Offsets.push_back(static_cast<std::int32_t>(column.Bytes.size()));
+  }
+  return column;
+}
+
+using TColumnRoutine = TPunyCodeResult (*)(size_t, const char*, const int32_t*, TPunyCodeFlags,
+                                           char*, size_t, int32_t*, TPunyCodeIdnaErrors*, size_t*);
+
+// Converts a whole column through buffers that start at initialCapacity and double each
+// time the routine stops, as a caller would.
+TPunyCodeResult ConvertAll(TColumnRoutine routine, const TColumn& column, TPunyCodeFlags flags,
+                           std::size_t initialCapacity, std::string& bytes,
+                           std::vector<std::int32_t>& offsets,
+                           std::vector<TPunyCodeIdnaErrors>& errors) {
+  const std::size_t count = column.Offsets.size() - 1;
+  bytes.assign(initialCapacity, '\0');
+  offsets.assign(count + 1, -1);
+  offsets[0] = 0;
+  errors.assign(count, 0xFFFFFFFF);
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t done = 0;
+    const TPunyCodeResult result =
+        routine(count - at, column.Bytes.data(), column.Offsets.data() + at, flags, bytes.data(),
+                bytes.size(), offsets.data() + at, errors.data() + at, &done);
+    at += done;
+    if (result != prBigOutput) {
+      EXPECT_EQ(at, count);
+      bytes.resize(static_cast<std::size_t>(offsets[count]));
+      return result;
+    }
+    bytes.resize(bytes.size() * 2 + 1);
+  }
+}
+
+struct TFlagCase {
+  TPunyCodeFlags Flags;
+  TIdnaOptions Options;
+};
+
+const TFlagCase FlagCases[] = {
+    {pfDefault, TIdnaOptions{}},
+    {pfStrict, StrictIdnaOptions},
+    {pfTransitional | pfCheckHyphens,
+     TIdnaOptions{
+         .CheckHyphens = true, .CheckBidi = false, .CheckJoiners = false, .Transitional = true}},
+    {pfDefault | pfIgnoreInvalidPunycode | pfStd3Rules,
+     TIdnaOptions{.UseStd3AsciiRules = true, .IgnoreInvalidPunycode = true}},
+};
+
+TEST(CApiColumn, AgreesWithTheCppRoutinesNameByName) {
+  const std::vector<std::string> names = GeneratedNames(3000, 7);
+  const TColumn column = ColumnOf(names);
+  for (const TFlagCase& flagCase : FlagCases) {
+    for (const bool toUnicode : {false, true}) {
+      for (const std::size_t capacity : {std::size_t{0}, std::size_t{100}, std::size_t{1} << 20}) {
+        std::string bytes;
+        std::vector<std::int32_t> offsets;
+        std::vector<TPunyCodeIdnaErrors> errors;
+        const TPunyCodeResult result =
+            ConvertAll(toUnicode ? PunyCodeIdnaToUnicodeColumn : PunyCodeIdnaToAsciiColumn, column,
+                       flagCase.Flags, capacity, bytes, offsets, errors);
+        bool anyError = false;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          TIdnaErrors expectedErrors = 0;
+          const std::string expected =
+              toUnicode ? IdnaToUnicode(names[i], expectedErrors, flagCase.Options)
+                        : IdnaToAscii(names[i], expectedErrors, flagCase.Options);
+          const auto begin = static_cast<std::size_t>(offsets[i]);
+          const auto end = static_cast<std::size_t>(offsets[i + 1]);
+          ASSERT_EQ(bytes.substr(begin, end - begin), expected) << names[i];
+          ASSERT_EQ(errors[i], expectedErrors) << names[i];
+          anyError = anyError || expectedErrors != 0;
+        }
+        EXPECT_TRUE(anyError);  // the generated names must reach the error paths
+        EXPECT_EQ(result, anyError ? prNameError : prSuccess);
+      }
+    }
+  }
+}
+
+TEST(CApiColumn, EmptyOnErrorLeavesOnlyTheGoodResults) {
+  const std::vector<std::string> names = GeneratedNames(500, 11);
+  const TColumn column = ColumnOf(names);
+  std::string bytes;
+  std::vector<std::int32_t> offsets;
+  std::vector<TPunyCodeIdnaErrors> errors;
+  ConvertAll(PunyCodeIdnaToAsciiColumn, column, pfDefault | pfEmptyOnError, 64, bytes, offsets,
+             errors);
+  std::size_t good = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    TIdnaErrors expectedErrors = 0;
+    const std::string expected = IdnaToAscii(names[i], expectedErrors);
+    const std::string got(bytes, static_cast<std::size_t>(offsets[i]),
+                          static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
+    EXPECT_EQ(got, expectedErrors == 0 ? expected : "") << names[i];
+    good += expectedErrors == 0 ? 1 : 0;
+  }
+  EXPECT_GT(good, 0u);
+  EXPECT_LT(good, names.size());
+}
+
+TEST(CApiColumn, PlainDomainColumnsAgreeToo) {
+  const std::vector<std::string> names = GeneratedNames(1000, 3);
+  const TColumn column = ColumnOf(names);
+  for (const bool toUnicode : {false, true}) {
+    std::vector<char> bytes(64);
+    std::vector<std::int32_t> offsets(names.size() + 1, 0);
+    std::size_t at = 0;
+    while (at < names.size()) {
+      std::size_t done = 0;
+      const auto routine = toUnicode ? PunyCodeDomainToUnicodeColumn : PunyCodeDomainToAsciiColumn;
+      const TPunyCodeResult result =
+          routine(names.size() - at, column.Bytes.data(), column.Offsets.data() + at, bytes.data(),
+                  bytes.size(), offsets.data() + at, &done);
+      at += done;
+      if (result == prBigOutput) {
+        bytes.resize(bytes.size() * 2);
+      } else {
+        ASSERT_EQ(result, prSuccess);
+      }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string expected =
+          toUnicode ? DomainToUnicodeUtf8(names[i]) : DomainToAsciiUtf8(names[i]);
+      EXPECT_EQ(std::string(bytes.data() + offsets[i], bytes.data() + offsets[i + 1]), expected);
+    }
+  }
+}
+
+TEST(CApiColumn, RunningOutOfMemoryIsAStatusNotAnException) {
+  const std::string name(40, 'a');  // past the short-string buffer, so the result needs memory
+  char output[64];
+  size_t length = sizeof output;
+  PunyCodeTest::RefuseAll(true);
+  const TPunyCodeResult refused =
+      PunyCodeIdnaToAscii(name.data(), name.size(), pfDefault, output, &length, nullptr);
+  std::size_t done = 1;
+  std::int32_t offsets[] = {0, 40};
+  std::int32_t outputOffsets[] = {0, -1};
+  const TPunyCodeResult columnRefused = PunyCodeIdnaToAsciiColumn(
+      1, name.data(), offsets, pfDefault, output, sizeof output, outputOffsets, nullptr, &done);
+  PunyCodeTest::RefuseAll(false);
+  EXPECT_EQ(refused, prNoMemory);
+  EXPECT_EQ(columnRefused, prNoMemory);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(length, sizeof output);
+  EXPECT_EQ(PunyCodeIdnaToAscii(name.data(), name.size(), pfDefault, output, &length, nullptr),
+            prSuccess);
+  EXPECT_EQ(length, name.size());
+}
+
+}  // namespace
