@@ -4,8 +4,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,10 +60,21 @@ std::string_view Utf8Of(py::handle text, py::object& keep, const char* what) {
 }
 
 py::str StrOf(std::string_view text) {
-  // Results are UTF-8 made from UTF-8; "replace" only guards the plain layer, which copies
-  // what it cannot decode.
-  PyObject* result =
-      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  // ASCII, as every ToASCII result without errors is, goes straight into a new str.
+  bool ascii = true;
+  for (const char c : text)
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  PyObject* result = nullptr;
+  if (ascii) {
+    result = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
+    if (result != nullptr && !text.empty()) {
+      std::memcpy(PyUnicode_1BYTE_DATA(result), text.data(), text.size());
+    }
+  } else {
+    // Results are UTF-8 made from UTF-8; "replace" only guards against what a caller's lone
+    // surrogates became.
+    result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  }
   if (result == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(result);
 }
@@ -103,61 +116,68 @@ TOnError OnErrorOf(const std::string& onError) {
   throw py::value_error("on_error must be 'none' or 'raise', not '" + onError + "'");
 }
 
-// The batch forms: read every name (GIL held), convert them all into one buffer (GIL
-// released), then make the results. Every input item has its place in the result.
+// The batch forms, a block of names at a time: read the block's names (GIL held), convert
+// them into one buffer (GIL released), make their results. Blocks keep the buffers small
+// enough to stay in cache; every input item has its place in the result.
 py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& options,
                        TOnError onError, bool withErrors) {
-  std::vector<py::object> items;  // holds each name (and its views) alive
+  // A tuple of its own holds each name, and so its UTF-8, alive while the GIL is released.
+  const py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(names.ptr()));
+  if (!items) {
+    if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+      PyErr_Clear();
+      throw py::type_error("names must be an iterable of str");
+    }
+    throw py::error_already_set();
+  }
+  const auto count = static_cast<std::size_t>(PyTuple_GET_SIZE(items.ptr()));
+  const auto item = [&](std::size_t i) {
+    return PyTuple_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i));
+  };
+  py::list converted(count);
+  py::list bits(withErrors ? count : 0);
+
+  constexpr std::size_t Block = 1024;
   std::vector<py::object> keeps;
   std::vector<std::string_view> texts;
-  {
-    const py::object sequence = py::reinterpret_steal<py::object>(
-        PySequence_Fast(names.ptr(), "names must be an iterable of str"));
-    if (!sequence) throw py::error_already_set();
-    const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence.ptr());
-    PyObject** all = PySequence_Fast_ITEMS(sequence.ptr());
-    items.reserve(static_cast<std::size_t>(count));
-    texts.reserve(static_cast<std::size_t>(count));
-    for (Py_ssize_t i = 0; i < count; ++i) {
+  std::vector<std::size_t> ends;
+  std::vector<TIdnaErrors> errors;
+  std::string results;
+  for (std::size_t first = 0; first < count; first += Block) {
+    const std::size_t size = std::min(Block, count - first);
+    keeps.clear();
+    texts.resize(size);
+    ends.resize(size);
+    errors.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
       py::object keep;
-      items.push_back(py::reinterpret_borrow<py::object>(all[i]));
-      texts.push_back(Utf8Of(all[i], keep, "each name"));
+      texts[i] = Utf8Of(item(first + i), keep, "each name");
       if (keep) keeps.push_back(std::move(keep));
     }
-  }
-
-  std::string results;
-  std::vector<std::size_t> ends(texts.size());
-  std::vector<TIdnaErrors> errors(texts.size());
-  {
-    py::gil_scoped_release release;
-    std::size_t bytes = 0;
-    for (const std::string_view text : texts)
-      bytes += text.size();
-    results.reserve(bytes + bytes / 2 + 16);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      append(results, texts[i], errors[i], options);
-      ends[i] = results.size();
+    {
+      py::gil_scoped_release release;
+      results.clear();
+      for (std::size_t i = 0; i < size; ++i) {
+        append(results, texts[i], errors[i], options);
+        ends[i] = results.size();
+      }
     }
-  }
-
-  py::list converted(texts.size());
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::string_view result(results.data() + begin, ends[i] - begin);
-    begin = ends[i];
-    if (errors[i] == 0) {
-      converted[i] = StrOf(result);
-    } else if (onError == oeRaise) {
-      RaiseIdnaError(items[i], errors[i], result);
-    } else {
-      converted[i] = py::none();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::string_view result(results.data() + begin, ends[i] - begin);
+      begin = ends[i];
+      const auto at = static_cast<Py_ssize_t>(first + i);
+      if (errors[i] == 0) {
+        PyList_SET_ITEM(converted.ptr(), at, StrOf(result).release().ptr());
+      } else if (onError == oeRaise) {
+        RaiseIdnaError(item(first + i), errors[i], result);
+      } else {
+        PyList_SET_ITEM(converted.ptr(), at, py::none().release().ptr());
+      }
+      if (withErrors) PyList_SET_ITEM(bits.ptr(), at, py::int_(errors[i]).release().ptr());
     }
   }
   if (!withErrors) return converted;
-  py::list bits(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    bits[i] = py::int_(errors[i]);
   return py::make_tuple(converted, bits);
 }
 
@@ -361,8 +381,7 @@ to_unicode_many(...) likewise
 Converts every name of an iterable of str, without holding the GIL while converting. The
 result has one item per name, in order: the converted name, or None for a name in error
 (on_error="raise" raises IdnaError for the first instead). with_errors=True returns a pair:
-that list and a list of each name's error bits (0 when none). A non-str item raises TypeError
-before anything is converted.)");
+that list and a list of each name's error bits (0 when none). A non-str item raises TypeError.)");
   }
 
   module.def(
