@@ -158,7 +158,7 @@ PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDecode(const char* input, size_t input
  * errors (count entries, or NULL) receives each item's error bits; an item in error takes
  * the processed name as its result, or an empty result with pfEmptyOnError (and the caller
  * marks it null from errors, as Arrow's validity bitmap would). Returns prSuccess, or
- * prNameError when every item was converted and at least one has errors. Offsets are
+ * prNameError when every item of the call was converted and at least one has errors. Offsets are
  * 32-bit, as Arrow's "string" type: a result column that would pass 2^31 - 1 bytes stops
  * with prBigOutput as a full buffer does. */
 PUNYCODE_C_EXPORT TPunyCodeResult
