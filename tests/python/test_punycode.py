@@ -201,3 +201,31 @@ def test_agreement_with_cpp(oracle, batch, options):
                 assert raised.value.errors == errors
             else:
                 assert one(name, **options) == result
+
+
+def test_batches_from_many_threads_at_once():
+    # The GIL is released while converting: threads converting at once must each get the
+    # serial answer, and one converting a list that another thread changes meanwhile must
+    # still give one well-formed item per name (the batch holds its own references).
+    import threading
+
+    batch = [p + "." + q for p in PIECES for q in PIECES] * 20
+    expected = punycode.to_ascii_many(batch)
+    shared = list(batch)
+    results, changing = [], []
+
+    def mutate():
+        for i in range(20000):
+            shared[i % len(shared)] = "x%d.de" % i
+
+    threads = [threading.Thread(target=lambda: results.append(punycode.to_ascii_many(batch)))
+               for _ in range(4)]
+    threads.append(threading.Thread(target=lambda: changing.append(punycode.to_ascii_many(shared))))
+    threads.append(threading.Thread(target=mutate))
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert results == [expected] * 4
+    assert len(changing[0]) == len(batch)
+    assert all(r is None or isinstance(r, str) for r in changing[0])
