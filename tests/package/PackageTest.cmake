@@ -46,6 +46,10 @@ foreach(consumer ConsumerByPackage20 ConsumerByPkgConfig20 ConsumerByPackage17
     message(FATAL_ERROR "${consumer} printed: ${StepOutput}")
   endif()
 endforeach()
+Step(${CONSUMER_BINARY}/ConsumerC)
+if(NOT StepOutput STREQUAL "xn--bcher-kva.de V7 A3 ${VERSION}\n")
+  message(FATAL_ERROR "ConsumerC printed: ${StepOutput}")
+endif()
 
 # The installed command, there and back.
 if(WITH_COMMAND)
