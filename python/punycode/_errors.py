@@ -2,12 +2,12 @@
 
 # One phrase per code of the Unicode conformance data, for the message.
 _PHRASES = {
-    "B1": "a right-to-left name whose label starts with a character that is not a letter",
-    "B2": "a right-to-left label with a character of another direction",
-    "B3": "a right-to-left label that ends badly",
-    "B4": "a right-to-left label with both European and Arabic digits",
-    "B5": "a left-to-right label with a right-to-left character",
-    "B6": "a left-to-right label that ends badly",
+    "B1": "a label of a right-to-left name that does not start with a strong letter (Bidi)",
+    "B2": "a right-to-left label with a character of a class it may not hold (Bidi)",
+    "B3": "a right-to-left label that ends with a character it may not end with (Bidi)",
+    "B4": "a right-to-left label with both European and Arabic digits (Bidi)",
+    "B5": "a left-to-right label with a character of a class it may not hold (Bidi)",
+    "B6": "a left-to-right label that ends with a character it may not end with (Bidi)",
     "C1": "a ZERO WIDTH NON-JOINER out of context",
     "C2": "a ZERO WIDTH JOINER out of context",
     "P1": "a character that mapping refuses",
