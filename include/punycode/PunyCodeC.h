@@ -159,8 +159,9 @@ PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDecode(const char* input, size_t input
  * the processed name as its result, or an empty result with pfEmptyOnError (and the caller
  * marks it null from errors, as Arrow's validity bitmap would). Returns prSuccess, or
  * prNameError when every item of the call was converted and at least one has errors. Offsets are
- * 32-bit, as Arrow's "string" type: a result column that would pass 2^31 - 1 bytes stops
- * with prBigOutput as a full buffer does. */
+ * 32-bit, as Arrow's "string" type (the LargeColumn forms below take "large_string"'s 64-bit
+ * ones): a result column that would pass 2^31 - 1 bytes stops with prBigOutput as a full
+ * buffer does. */
 PUNYCODE_C_EXPORT TPunyCodeResult
 PunyCodeIdnaToAsciiColumn(size_t count, const char* bytes, const int32_t* offsets,
                           TPunyCodeFlags flags, char* outputBytes, size_t outputCapacity,
@@ -179,6 +180,22 @@ PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToAsciiColumn(size_t count, cons
 PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToUnicodeColumn(
     size_t count, const char* bytes, const int32_t* offsets, char* outputBytes,
     size_t outputCapacity, int32_t* outputOffsets, size_t* done);
+
+/* The four column forms on Arrow "large_string" columns: 64-bit offsets, otherwise the same. */
+PUNYCODE_C_EXPORT TPunyCodeResult
+PunyCodeIdnaToAsciiLargeColumn(size_t count, const char* bytes, const int64_t* offsets,
+                               TPunyCodeFlags flags, char* outputBytes, size_t outputCapacity,
+                               int64_t* outputOffsets, TPunyCodeIdnaErrors* errors, size_t* done);
+PUNYCODE_C_EXPORT TPunyCodeResult
+PunyCodeIdnaToUnicodeLargeColumn(size_t count, const char* bytes, const int64_t* offsets,
+                                 TPunyCodeFlags flags, char* outputBytes, size_t outputCapacity,
+                                 int64_t* outputOffsets, TPunyCodeIdnaErrors* errors, size_t* done);
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToAsciiLargeColumn(
+    size_t count, const char* bytes, const int64_t* offsets, char* outputBytes,
+    size_t outputCapacity, int64_t* outputOffsets, size_t* done);
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToUnicodeLargeColumn(
+    size_t count, const char* bytes, const int64_t* offsets, char* outputBytes,
+    size_t outputCapacity, int64_t* outputOffsets, size_t* done);
 
 #ifdef __cplusplus
 }

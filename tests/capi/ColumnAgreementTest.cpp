@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <punycode/PunyCode.h>
@@ -56,28 +57,36 @@ std::vector<std::string> GeneratedNames(std::size_t count, unsigned seed) {
   return names;
 }
 
-struct TColumn {
+// TOffset: std::int32_t for the column forms, std::int64_t for the large ones.
+template <typename TOffset>
+struct TColumnOf {
   std::string Bytes;
-  std::vector<std::int32_t> Offsets{0};
+  std::vector<TOffset> Offsets{0};
 };
+using TColumn = TColumnOf<std::int32_t>;
 
-TColumn ColumnOf(const std::vector<std::string>& names) {
-  TColumn column;
+template <typename TOffset = std::int32_t>
+TColumnOf<TOffset> ColumnOf(const std::vector<std::string>& names) {
+  TColumnOf<TOffset> column;
   for (const std::string& name : names) {
     column.Bytes += name;
-    column.Offsets.push_back(static_cast<std::int32_t>(column.Bytes.size()));
+    column.Offsets.push_back(static_cast<TOffset>(column.Bytes.size()));
   }
   return column;
 }
 
-using TColumnRoutine = TPunyCodeResult (*)(size_t, const char*, const int32_t*, TPunyCodeFlags,
-                                           char*, size_t, int32_t*, TPunyCodeIdnaErrors*, size_t*);
+template <typename TOffset>
+using TColumnRoutineOf = TPunyCodeResult (*)(size_t, const char*, const TOffset*, TPunyCodeFlags,
+                                             char*, size_t, TOffset*, TPunyCodeIdnaErrors*,
+                                             size_t*);
+using TColumnRoutine = TColumnRoutineOf<std::int32_t>;
 
 // Converts a whole column through buffers that start at initialCapacity and double each
 // time the routine stops, as a caller would.
-TPunyCodeResult ConvertAll(TColumnRoutine routine, const TColumn& column, TPunyCodeFlags flags,
-                           std::size_t initialCapacity, std::string& bytes,
-                           std::vector<std::int32_t>& offsets,
+template <typename TOffset>
+TPunyCodeResult ConvertAll(TColumnRoutineOf<TOffset> routine, const TColumnOf<TOffset>& column,
+                           TPunyCodeFlags flags, std::size_t initialCapacity, std::string& bytes,
+                           std::vector<TOffset>& offsets,
                            std::vector<TPunyCodeIdnaErrors>& errors) {
   const std::size_t count = column.Offsets.size() - 1;
   bytes.assign(initialCapacity, '\0');
@@ -142,6 +151,41 @@ TEST(CApiColumn, AgreesWithTheCppRoutinesNameByName) {
         EXPECT_TRUE(anyError);  // the generated names must reach the error paths
         EXPECT_EQ(result, anyError ? prNameError : prSuccess);
       }
+    }
+  }
+}
+
+TEST(CApiColumn, LargeColumnsGiveWhatColumnsGive) {
+  const std::vector<std::string> names = GeneratedNames(2000, 13);
+  const TColumn column = ColumnOf(names);
+  const TColumnOf<std::int64_t> large = ColumnOf<std::int64_t>(names);
+  using TPair = std::pair<TColumnRoutine, TColumnRoutineOf<std::int64_t>>;
+  for (const auto& [routine, largeRoutine] :
+       {TPair{PunyCodeIdnaToAsciiColumn, PunyCodeIdnaToAsciiLargeColumn},
+        TPair{PunyCodeIdnaToUnicodeColumn, PunyCodeIdnaToUnicodeLargeColumn}}) {
+    std::string bytes, largeBytes;
+    std::vector<std::int32_t> offsets;
+    std::vector<std::int64_t> largeOffsets;
+    std::vector<TPunyCodeIdnaErrors> errors, largeErrors;
+    const TPunyCodeFlags flags = pfDefault | pfEmptyOnError;
+    EXPECT_EQ(ConvertAll(routine, column, flags, 10, bytes, offsets, errors),
+              ConvertAll(largeRoutine, large, flags, 10, largeBytes, largeOffsets, largeErrors));
+    EXPECT_EQ(bytes, largeBytes);
+    EXPECT_EQ(std::vector<std::int64_t>(offsets.begin(), offsets.end()), largeOffsets);
+    EXPECT_EQ(errors, largeErrors);
+  }
+  for (const bool toUnicode : {false, true}) {
+    std::vector<char> bytes(large.Bytes.size() * 4 + 16);
+    std::vector<std::int64_t> offsets(names.size() + 1, 0);
+    std::size_t done = 0;
+    const auto routine =
+        toUnicode ? PunyCodeDomainToUnicodeLargeColumn : PunyCodeDomainToAsciiLargeColumn;
+    ASSERT_EQ(routine(names.size(), large.Bytes.data(), large.Offsets.data(), bytes.data(),
+                      bytes.size(), offsets.data(), &done),
+              prSuccess);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(std::string(bytes.data() + offsets[i], bytes.data() + offsets[i + 1]),
+                toUnicode ? DomainToUnicodeUtf8(names[i]) : DomainToAsciiUtf8(names[i]));
     }
   }
 }

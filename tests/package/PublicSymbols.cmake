@@ -8,4 +8,5 @@ set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii Domain
 set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCodeIdnaToUnicode
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
     PunyCodeIdnaToAsciiColumn PunyCodeIdnaToUnicodeColumn PunyCodeDomainToAsciiColumn
-    PunyCodeDomainToUnicodeColumn)
+    PunyCodeDomainToUnicodeColumn PunyCodeIdnaToAsciiLargeColumn PunyCodeIdnaToUnicodeLargeColumn
+    PunyCodeDomainToAsciiLargeColumn PunyCodeDomainToUnicodeLargeColumn)

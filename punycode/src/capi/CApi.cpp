@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -18,9 +19,8 @@ namespace {
 constexpr TPunyCodeFlags IdnaFlags = pfCheckHyphens | pfCheckBidi | pfCheckJoiners | pfStd3Rules |
                                      pfTransitional | pfVerifyDnsLength | pfIgnoreInvalidPunycode;
 constexpr TPunyCodeFlags ColumnFlags = IdnaFlags | pfEmptyOnError;
-// The codec counts in 32 bits; Arrow's string offsets are signed 32-bit.
+// The codec counts in 32 bits.
 constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
-constexpr std::size_t MaxColumnBytes = 0x7FFFFFFF;
 
 // The C names stand for the C++ values; a change to either must show here.
 constexpr bool SameValues(std::initializer_list<std::uint32_t> c,
@@ -108,10 +108,11 @@ TPunyCodeResult DomainName(TDomainAppend append, const char* name, std::size_t n
 
 // One loop for every column routine: convert item by item into one scratch string (so that
 // memory is taken once per column, not once per name), copy each result where it goes.
-template <typename TConvertItem>
-TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const std::int32_t* offsets,
+// TOffset is Arrow's: std::int32_t for "string" columns, std::int64_t for "large_string".
+template <typename TOffset, typename TConvertItem>
+TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const TOffset* offsets,
                               TPunyCodeFlags flags, char* outputBytes, std::size_t outputCapacity,
-                              std::int32_t* outputOffsets, TPunyCodeIdnaErrors* errors,
+                              TOffset* outputOffsets, TPunyCodeIdnaErrors* errors,
                               std::size_t* done, TConvertItem convertItem) noexcept {
   if (done == nullptr) return prBadArgument;
   *done = 0;
@@ -125,7 +126,10 @@ TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const std::i
   for (std::size_t i = 0; i < count; ++i) {
     if (offsets[i + 1] < offsets[i]) return prBadArgument;
   }
-  const std::size_t capacity = outputCapacity < MaxColumnBytes ? outputCapacity : MaxColumnBytes;
+  // No result column may end past what its offsets can say.
+  constexpr auto MaxColumnBytes = static_cast<std::uint64_t>(std::numeric_limits<TOffset>::max());
+  const std::size_t capacity =
+      outputCapacity < MaxColumnBytes ? outputCapacity : static_cast<std::size_t>(MaxColumnBytes);
   return Guarded([&] {
     std::string result;
     bool anyError = false;
@@ -143,16 +147,17 @@ TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const std::i
       if (at > capacity || result.size() > capacity - at) return prBigOutput;
       if (!result.empty()) std::memcpy(outputBytes + at, result.data(), result.size());
       at += result.size();
-      outputOffsets[i + 1] = static_cast<std::int32_t>(at);
+      outputOffsets[i + 1] = static_cast<TOffset>(at);
       *done = i + 1;
     }
     return anyError ? prNameError : prSuccess;
   });
 }
 
+template <typename TOffset>
 TPunyCodeResult IdnaColumn(TIdnaAppend append, std::size_t count, const char* bytes,
-                           const std::int32_t* offsets, TPunyCodeFlags flags, char* outputBytes,
-                           std::size_t outputCapacity, std::int32_t* outputOffsets,
+                           const TOffset* offsets, TPunyCodeFlags flags, char* outputBytes,
+                           std::size_t outputCapacity, TOffset* outputOffsets,
                            TPunyCodeIdnaErrors* errors, std::size_t* done) noexcept {
   const TIdnaOptions options = OptionsOf(flags);
   return ConvertColumn(count, bytes, offsets, flags, outputBytes, outputCapacity, outputOffsets,
@@ -163,10 +168,10 @@ TPunyCodeResult IdnaColumn(TIdnaAppend append, std::size_t count, const char* by
                        });
 }
 
+template <typename TOffset>
 TPunyCodeResult DomainColumn(TDomainAppend append, std::size_t count, const char* bytes,
-                             const std::int32_t* offsets, char* outputBytes,
-                             std::size_t outputCapacity, std::int32_t* outputOffsets,
-                             std::size_t* done) noexcept {
+                             const TOffset* offsets, char* outputBytes, std::size_t outputCapacity,
+                             TOffset* outputOffsets, std::size_t* done) noexcept {
   return ConvertColumn(count, bytes, offsets, 0, outputBytes, outputCapacity, outputOffsets,
                        nullptr, done, [&](std::string& result, std::string_view item) {
                          append(result, item);
@@ -313,6 +318,40 @@ TPunyCodeResult PunyCodeDomainToUnicodeColumn(size_t count, const char* bytes,
                                               const int32_t* offsets, char* outputBytes,
                                               size_t outputCapacity, int32_t* outputOffsets,
                                               size_t* done) {
+  return DomainColumn(AppendDomainToUnicodeUtf8, count, bytes, offsets, outputBytes, outputCapacity,
+                      outputOffsets, done);
+}
+
+TPunyCodeResult PunyCodeIdnaToAsciiLargeColumn(size_t count, const char* bytes,
+                                               const int64_t* offsets, TPunyCodeFlags flags,
+                                               char* outputBytes, size_t outputCapacity,
+                                               int64_t* outputOffsets, TPunyCodeIdnaErrors* errors,
+                                               size_t* done) {
+  return IdnaColumn(AppendIdnaToAscii, count, bytes, offsets, flags, outputBytes, outputCapacity,
+                    outputOffsets, errors, done);
+}
+
+TPunyCodeResult PunyCodeIdnaToUnicodeLargeColumn(size_t count, const char* bytes,
+                                                 const int64_t* offsets, TPunyCodeFlags flags,
+                                                 char* outputBytes, size_t outputCapacity,
+                                                 int64_t* outputOffsets,
+                                                 TPunyCodeIdnaErrors* errors, size_t* done) {
+  return IdnaColumn(AppendIdnaToUnicode, count, bytes, offsets, flags, outputBytes, outputCapacity,
+                    outputOffsets, errors, done);
+}
+
+TPunyCodeResult PunyCodeDomainToAsciiLargeColumn(size_t count, const char* bytes,
+                                                 const int64_t* offsets, char* outputBytes,
+                                                 size_t outputCapacity, int64_t* outputOffsets,
+                                                 size_t* done) {
+  return DomainColumn(AppendDomainToAsciiUtf8, count, bytes, offsets, outputBytes, outputCapacity,
+                      outputOffsets, done);
+}
+
+TPunyCodeResult PunyCodeDomainToUnicodeLargeColumn(size_t count, const char* bytes,
+                                                   const int64_t* offsets, char* outputBytes,
+                                                   size_t outputCapacity, int64_t* outputOffsets,
+                                                   size_t* done) {
   return DomainColumn(AppendDomainToUnicodeUtf8, count, bytes, offsets, outputBytes, outputCapacity,
                       outputOffsets, done);
 }
