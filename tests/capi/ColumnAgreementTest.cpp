@@ -239,6 +239,31 @@ TEST(CApiColumn, PlainDomainColumnsAgreeToo) {
   }
 }
 
+TEST(CApiColumn, TakesMemoryOncePerCallNotOncePerName) {
+  // Ordinary names, ASCII and not, of the lengths that host names have.
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) {
+    names.push_back("www.example-host-" + std::to_string(i) + ".com");
+    names.push_back(
+        "b\xC3\xBC"
+        "cher-" +
+        std::to_string(i) + ".xn--bcher-kva.de");
+  }
+  const TColumn column = ColumnOf(names);
+  std::vector<char> bytes(column.Bytes.size() * 2);
+  std::vector<std::int32_t> offsets(names.size() + 1, 0);
+  std::vector<TPunyCodeIdnaErrors> errors(names.size());
+  std::size_t done = 0;
+  const long before = PunyCodeTest::Allocations();
+  const TPunyCodeResult result =
+      PunyCodeIdnaToAsciiColumn(names.size(), column.Bytes.data(), column.Offsets.data(), pfDefault,
+                                bytes.data(), bytes.size(), offsets.data(), errors.data(), &done);
+  const long taken = PunyCodeTest::Allocations() - before;
+  EXPECT_EQ(result, prSuccess);
+  EXPECT_EQ(done, names.size());
+  EXPECT_LE(taken, 4) << "allocations for " << names.size() << " names";
+}
+
 TEST(CApiColumn, RunningOutOfMemoryIsAStatusNotAnException) {
   const std::string name(40, 'a');  // past the short-string buffer, so the result needs memory
   char output[64];
