@@ -158,10 +158,11 @@ PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDecode(const char* input, size_t input
  * errors (count entries, or NULL) receives each item's error bits; an item in error takes
  * the processed name as its result, or an empty result with pfEmptyOnError (and the caller
  * marks it null from errors, as Arrow's validity bitmap would). Returns prSuccess, or
- * prNameError when every item of the call was converted and at least one has errors. Offsets are
- * 32-bit, as Arrow's "string" type (the LargeColumn forms below take "large_string"'s 64-bit
- * ones): a result column that would pass 2^31 - 1 bytes stops with prBigOutput as a full
- * buffer does. */
+ * prNameError when every item of the call was converted and at least one has errors;
+ * prBadArgument, before anything is written, for offsets that decrease or a missing array;
+ * prNoMemory with *done saying how far it came. Offsets are 32-bit, as Arrow's "string"
+ * type (the LargeColumn forms below take "large_string"'s 64-bit ones): a result column that
+ * would pass 2^31 - 1 bytes stops with prBigOutput as a full buffer does. */
 PUNYCODE_C_EXPORT TPunyCodeResult
 PunyCodeIdnaToAsciiColumn(size_t count, const char* bytes, const int32_t* offsets,
                           TPunyCodeFlags flags, char* outputBytes, size_t outputCapacity,
