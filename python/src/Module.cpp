@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -305,6 +307,82 @@ py::str CodecDecode(py::handle text) {
   return StrOf(Utf32ToUtf8(points));
 }
 
+constexpr const char* ToAsciiDoc =
+    R"(to_ascii(name, *, check_hyphens=None, check_bidi=None, check_joiners=None, std3_rules=None, transitional=None, verify_dns_length=None, ignore_invalid_punycode=None, strict=False) -> str
+
+The name in ASCII-compatible form (UTS #46 ToASCII): mapped, normalised, each label that is
+not ASCII as "xn--" and its Punycode. Options default to the URL Standard's; strict=True starts
+from what a resolver checks (STD3 rules, hyphens, DNS lengths), and any option given overrides.
+Raises TypeError for a name that is not a str, IdnaError (a ValueError) for a name in error.)";
+constexpr const char* ToUnicodeDoc = R"(to_unicode(name, *, <the options of to_ascii>) -> str
+
+The name in Unicode form (UTS #46 ToUnicode): mapped, normalised, each "xn--" label decoded.
+Raises as to_ascii does.)";
+
+// The single-name forms are called once a name, so they take their arguments as CPython hands
+// them over (vectorcall) and match the keywords by hand: pybind11's general argument handling
+// would cost about as much as the conversion itself.
+constexpr const char* OptionNames[] = {
+    "check_hyphens", "check_bidi",        "check_joiners",          "std3_rules",
+    "transitional",  "verify_dns_length", "ignore_invalid_punycode"};
+
+bool TruthOf(PyObject* value) {
+  const int truth = PyObject_IsTrue(value);
+  if (truth < 0) throw py::error_already_set();
+  return truth != 0;
+}
+
+template <TAppend Append>
+PyObject* ConvertOneFast(PyObject*, PyObject* const* args, Py_ssize_t count,
+                         PyObject* keywords) noexcept {
+  try {
+    if (count > 1) throw py::type_error("takes one positional argument, the name");
+    PyObject* name = count == 1 ? args[0] : nullptr;
+    std::optional<bool> given[std::size(OptionNames)];
+    bool strict = false;
+    const Py_ssize_t keywordCount = keywords != nullptr ? PyTuple_GET_SIZE(keywords) : 0;
+    for (Py_ssize_t k = 0; k < keywordCount; ++k) {
+      PyObject* key = PyTuple_GET_ITEM(keywords, k);
+      PyObject* value = args[count + k];
+      if (name == nullptr && PyUnicode_CompareWithASCIIString(key, "name") == 0) {
+        name = value;
+        continue;
+      }
+      if (PyUnicode_CompareWithASCIIString(key, "strict") == 0) {
+        strict = TruthOf(value);
+        continue;
+      }
+      std::size_t option = 0;
+      while (option < std::size(OptionNames) &&
+             PyUnicode_CompareWithASCIIString(key, OptionNames[option]) != 0) {
+        ++option;
+      }
+      if (option == std::size(OptionNames)) {
+        throw py::type_error("unexpected keyword argument '" + py::str(key).cast<std::string>() +
+                             "'");
+      }
+      if (value != Py_None) given[option] = TruthOf(value);
+    }
+    if (name == nullptr) throw py::type_error("missing the argument 'name'");
+    const TIdnaOptions options =
+        OptionsOf(given[0], given[1], given[2], given[3], given[4], given[5], given[6], strict);
+    return ConvertOne(Append, name, options).release().ptr();
+  } catch (py::error_already_set& error) {
+    error.restore();
+  } catch (const py::builtin_exception& error) {
+    error.set_error();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  }
+  return nullptr;
+}
+
+template <typename TFunction>
+PyCFunction AsMethod(TFunction function) {
+  // The method table's one type stands for each calling convention; METH_FASTCALL says which.
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
 }  // namespace
 }  // namespace PunyCode
 
@@ -316,43 +394,13 @@ PYBIND11_MODULE(_punycode, module) {
   py::options docOptions;
   docOptions.disable_function_signatures();
 
-  const auto options = [](auto function) {
-    return
-        [function](py::handle name, std::optional<bool> checkHyphens, std::optional<bool> checkBidi,
-                   std::optional<bool> checkJoiners, std::optional<bool> std3Rules,
-                   std::optional<bool> transitional, std::optional<bool> verifyDnsLength,
-                   std::optional<bool> ignoreInvalidPunycode, bool strict) {
-          return function(name,
-                          OptionsOf(checkHyphens, checkBidi, checkJoiners, std3Rules, transitional,
-                                    verifyDnsLength, ignoreInvalidPunycode, strict));
-        };
-  };
-#define PUNYCODE_OPTION_ARGS                                                        \
-  py::kw_only(), "check_hyphens"_a = py::none(), "check_bidi"_a = py::none(),       \
-                 "check_joiners"_a = py::none(), "std3_rules"_a = py::none(),       \
-                 "transitional"_a = py::none(), "verify_dns_length"_a = py::none(), \
-                 "ignore_invalid_punycode"_a = py::none(), "strict"_a = false
-
-  module.def(
-      "to_ascii", options([](py::handle name, const TIdnaOptions& o) {
-        return ConvertOne(AppendIdnaToAscii, name, o);
-      }),
-      "name"_a, PUNYCODE_OPTION_ARGS,
-      R"(to_ascii(name, *, check_hyphens=None, check_bidi=None, check_joiners=None, std3_rules=None, transitional=None, verify_dns_length=None, ignore_invalid_punycode=None, strict=False) -> str
-
-The name in ASCII-compatible form (UTS #46 ToASCII): mapped, normalised, each label that is
-not ASCII as "xn--" and its Punycode. Options default to the URL Standard's; strict=True starts
-from what a resolver checks (STD3 rules, hyphens, DNS lengths), and any option given overrides.
-Raises TypeError for a name that is not a str, IdnaError (a ValueError) for a name in error.)");
-  module.def("to_unicode", options([](py::handle name, const TIdnaOptions& o) {
-               return ConvertOne(AppendIdnaToUnicode, name, o);
-             }),
-             "name"_a, PUNYCODE_OPTION_ARGS,
-             R"(to_unicode(name, *, <the options of to_ascii>) -> str
-
-The name in Unicode form (UTS #46 ToUnicode): mapped, normalised, each "xn--" label decoded.
-Raises as to_ascii does.)");
-#undef PUNYCODE_OPTION_ARGS
+  // Kept for the life of the module, as CPython requires of a method table.
+  static PyMethodDef single[] = {{"to_ascii", AsMethod(&ConvertOneFast<AppendIdnaToAscii>),
+                                  METH_FASTCALL | METH_KEYWORDS, ToAsciiDoc},
+                                 {"to_unicode", AsMethod(&ConvertOneFast<AppendIdnaToUnicode>),
+                                  METH_FASTCALL | METH_KEYWORDS, ToUnicodeDoc},
+                                 {nullptr, nullptr, 0, nullptr}};
+  if (PyModule_AddFunctions(module.ptr(), single) != 0) throw py::error_already_set();
 
   const auto many = [](TAppend append) {
     return [append](py::handle names, const std::string& onError, bool withErrors,

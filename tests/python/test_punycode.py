@@ -93,6 +93,16 @@ def test_type_error_for_non_strings(bad):
         punycode.to_ascii_many(42)
 
 
+def test_arguments_as_python_passes_them():
+    assert punycode.to_ascii(name="B\u00fccher.de") == "xn--bcher-kva.de"
+    assert punycode.to_unicode(name="xn--ls8h", check_bidi=None) == "\U0001F4A9"
+    assert punycode.to_ascii("-a.de", check_hyphens=0) == "-a.de"  # any truth value
+    for call in [lambda: punycode.to_ascii(), lambda: punycode.to_ascii("a", "b"),
+                 lambda: punycode.to_ascii("a", name="b"), lambda: punycode.to_unicode("a", x=1)]:
+        with pytest.raises(TypeError):
+            call()
+
+
 def test_unknown_keyword_and_on_error_are_refused():
     with pytest.raises(TypeError):
         punycode.to_ascii("a.de", check_hyphen=True)
