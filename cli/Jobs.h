@@ -55,9 +55,11 @@ void ForEachLine(std::string_view block, TLineFunction&& line) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + j, 8);
     word ^= Ones * '\n';
-    // The top bit of each byte that is now zero, exactly (no carry crosses a byte).
+    // The top bit of each byte that is now zero, exactly (no carry crosses a byte), moved
+    // to the bottom and summed into the top byte by the multiplication: without POPCNT,
+    // which the command does not assume, a popcount is a call.
     const std::uint64_t zero = ~(((word & Low7) + Low7) | word | Low7);
-    count += static_cast<std::size_t>(__builtin_popcountll(zero));
+    count += static_cast<std::size_t>(((zero >> 7) * Ones) >> 56);
   }
   for (; j < text.size(); ++j)
     count += text[j] == '\n' ? 1 : 0;
