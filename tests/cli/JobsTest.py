@@ -187,7 +187,12 @@ class TestMemory(unittest.TestCase):
 
 class TestInteractive(unittest.TestCase):
     def test_a_coprocess_gets_each_answer_before_it_sends_the_next_line(self):
-        with subprocess.Popen([BINARY, "-j", "4"], stdin=subprocess.PIPE,
+        for args in (["-j", "4"], ["-j", "4", "--line-buffered"]):
+            with self.subTest(args=args):
+                self.converse(args)
+
+    def converse(self, args):
+        with subprocess.Popen([BINARY, *args], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE) as process:
             try:
                 for name, answer in ((b"b" + UUML + b"cher.de", b"xn--bcher-kva.de"),
