@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
@@ -273,6 +274,143 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
 // The codes of errors in the conformance data's spelling and order, one space apart:
 // "B1 V6"; "" for 0. Bits that name no code are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
+
+// The display decision: which form of a name to show people. Label by label, the Unicode
+// form that IdnaToUnicode gives is shown only when it passes the checks of UTS #39 (Unicode
+// Security Mechanisms, 17.0.0) that the options select; any other label is shown in its
+// "xn--" form, so that a look-alike of a trusted name never reaches the screen in disguise.
+
+// How freely a label mixes scripts (UTS #39 section 5.2), from the most to the least
+// restrictive.
+enum TRestrictionLevel : std::uint8_t {
+  rlAscii,                  // ASCII only
+  rlSingleScript,           // one script, Common and Inherited characters aside
+  rlHighlyRestrictive,      // or Latin with Han and kana, Han and Bopomofo, or Han and Hangul
+  rlModeratelyRestrictive,  // or Latin with one other recommended script but Cyrillic, Greek
+  rlMinimallyRestrictive,   // any scripts, all characters of Identifier_Status Allowed
+  rlUnrestricted,           // any characters
+};
+
+// The restriction level of one label (UTF-8), from the resolved script sets of its characters
+// (Script_Extensions, with Han, kana, Hangul and Bopomofo augmented as section 5.1 says). A
+// label that is not ASCII and holds a character that is not Allowed (an ill-formed sequence
+// counts as U+FFFD) is rlUnrestricted.
+[[nodiscard]] PUNYCODE_EXPORT TRestrictionLevel RestrictionLevelOf(std::string_view label);
+
+// The skeleton of a text (UTF-8; each ill-formed sequence counts as U+FFFD), UTS #39 section
+// 4: NFD, without Default_Ignorable_Code_Point characters, each code point replaced by its
+// prototype from confusables.txt, NFD again. Two texts are confusable when their skeletons
+// agree. A skeleton is for comparing, never for showing.
+[[nodiscard]] PUNYCODE_EXPORT std::string Skeleton(std::string_view text);
+[[nodiscard]] PUNYCODE_EXPORT bool AreConfusable(std::string_view a, std::string_view b);
+
+// Why a label was kept in its ASCII form: one bit per reason; 0 when every label is shown.
+using TDisplayReasons = std::uint32_t;
+
+enum TDisplayReason : std::uint32_t {
+  drIdnaError = 1u << 0,         // the name has an IDNA error, so no label is shown in Unicode
+  drRestricted = 1u << 1,        // a character whose Identifier_Status is not Allowed
+  drMixedScripts = 1u << 2,      // the scripts mix beyond the level asked for
+  drMixedNumbers = 1u << 3,      // decimal digits of more than one numbering system
+  drRepeatedMark = 1u << 4,      // the same nonspacing mark twice in a row
+  drManyMarks = 1u << 5,         // more than four nonspacing marks in a row
+  drHiddenMark = 1u << 6,        // a mark its base hides: a dot above i or j
+  drLatinBesideCjk = 1u << 7,    // Latin beyond ASCII letters beside Han, kana or Hangul
+  drWholeScript = 1u << 8,       // every letter has a Latin look-alike (under a Latin domain)
+  drDigitLookAlikes = 1u << 9,   // nothing but digits and characters that look like digits
+  drPunctuationLike = 1u << 10,  // a character like "/", "." or "-" of no script of the label
+  drProlongedSound = 1u << 11,   // U+30FC not after a kana
+  drDotlessWithMark = 1u << 12,  // a dotless i or j with a mark on it
+  drForeignMark = 1u << 13,      // an Arabic or Hebrew mark on a letter of another script
+  drKnownLookAlike = 1u << 14,   // looks like one of the known names without being it
+};
+
+namespace Detail {
+struct TKnownNamesDoor;
+}  // namespace Detail
+
+// Names the caller knows people trust (the most visited sites, its own domains); built once,
+// then shared read-only by any number of threads. Each name is taken as IdnaToUnicode gives
+// it (a name with an IDNA error is left out), one final full stop dropped; a look-up costs
+// time in proportion to the length of the name looked up, whatever the number of names.
+class TKnownNames {
+ public:
+  // names: UTF-8 or ASCII forms.
+  PUNYCODE_EXPORT explicit TKnownNames(const std::vector<std::string>& names);
+
+  // The number of names kept.
+  [[nodiscard]] std::size_t size() const noexcept { return FNames.size(); }
+
+  // True when name (UTF-8 or ASCII, in IdnaToUnicode's form) has the skeleton of a known name
+  // but is none of the known names with that skeleton.
+  [[nodiscard]] PUNYCODE_EXPORT bool IsLookAlike(std::string_view name) const;
+
+ private:
+  friend struct Detail::TKnownNamesDoor;  // the display decision's look-up by hash
+  std::vector<std::string> FNames;        // the Unicode forms
+  std::vector<std::string> FSkeletons;    // and their skeletons
+  std::vector<std::uint64_t> FHashes;     // and their hashes
+  std::vector<std::uint32_t> FSlots;      // open addressing on the hash: index + 1, 0 when free
+  std::size_t FLongest = 0;
+};
+
+// What the display decision checks. Each switch turns one check on.
+struct TDisplayOptions {
+  TRestrictionLevel Level = rlModeratelyRestrictive;  // the least restrictive level shown
+  const TKnownNames* KnownNames = nullptr;            // none unless the caller gives some
+  bool CheckIdentifierStatus = true;                  // every character Allowed
+  bool CheckMixedNumbers = true;                      // one numbering system
+  bool CheckMarks = true;                             // repeated, many or hidden marks
+  bool AsciiLatinBesideCjk = false;                   // Latin beside Han, kana, Hangul: ASCII
+  bool CheckWholeScript = false;                      // no whole-script look-alike of Latin
+  bool CheckDigitLookAlikes = false;                  // no label of digit look-alikes only
+  bool CheckLookAlikeCharacters = false;  // punctuation look-alikes, U+30FC, dotless i and j
+                                          // with a mark, Arabic and Hebrew marks elsewhere
+  TIdnaOptions Idna = {};                 // the IDNA processing of the name
+};
+
+// The default: every character Allowed, at most moderately restrictive, one numbering
+// system, marks that can be seen.
+inline constexpr TDisplayOptions DefaultDisplayOptions{};
+// What the most careful browser does: highly restrictive with Latin beside Han, kana and
+// Hangul as ASCII letters only, and every check above on.
+inline constexpr TDisplayOptions StrictDisplayOptions{/*Level=*/rlHighlyRestrictive,
+                                                      /*KnownNames=*/nullptr,
+                                                      /*CheckIdentifierStatus=*/true,
+                                                      /*CheckMixedNumbers=*/true,
+                                                      /*CheckMarks=*/true,
+                                                      /*AsciiLatinBesideCjk=*/true,
+                                                      /*CheckWholeScript=*/true,
+                                                      /*CheckDigitLookAlikes=*/true,
+                                                      /*CheckLookAlikeCharacters=*/true,
+                                                      /*Idna=*/{}};
+
+// The name as it should be shown (UTF-8): ToUnicode's result, except that every label that
+// fails the checks is shown in its "xn--" form. A name with an IDNA error is shown as its
+// ToASCII result when that is all ASCII, else as given. reasons is assigned on every call:
+// the union of the reasons of the labels kept in ASCII form, with drIdnaError for an error.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToDisplay(
+    std::string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions);
+// As above, appending to result, which is never cleared; nothing else is allocated for names
+// of up to 253 bytes.
+PUNYCODE_EXPORT void AppendIdnaToDisplay(std::string& result, std::string_view name,
+                                         TDisplayReasons& reasons,
+                                         const TDisplayOptions& options = DefaultDisplayOptions);
+// The same on UTF-16; a lone surrogate is an IDNA error.
+[[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToDisplay(
+    std::u16string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions);
+
+// The reasons of each label of name in turn, as IdnaToDisplay decides them: one entry per
+// label of ToUnicode's result, 0 for a label shown in Unicode. A name with an IDNA error gives
+// one entry, drIdnaError.
+[[nodiscard]] PUNYCODE_EXPORT std::vector<TDisplayReasons> DisplayLabelReasons(
+    std::string_view name, const TDisplayOptions& options = DefaultDisplayOptions);
+
+// The reasons in words, as a short list ("mixes scripts, mixes numbering systems"): for
+// people, not for parsing. "" for 0; bits that name no reason are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string DisplayReasonText(TDisplayReasons reasons);
 
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
 // For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
