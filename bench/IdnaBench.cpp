@@ -1,6 +1,7 @@
 // Times IDNA processing on whole names, appended into one reused buffer as a caller
 // converting many names would: public-suffix-list names that hold non-ASCII, "www.<label>.<tld>"
-// names of mixed scripts, and ASCII names beside a plain copy of their bytes.
+// names of mixed scripts, and ASCII names beside a plain copy of their bytes; and the display
+// decision on the same names, with either preset, beside ToUnicode, and their skeletons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,6 +152,39 @@ void CopyRow(benchmark::State& state, const std::vector<std::string>* names) {
   Copy(state, *names);
 }
 
+// The display decision on names as ToUnicode meets them, into one reused buffer.
+void Display(benchmark::State& state, const std::vector<std::string>& names,
+             const TDisplayOptions& options) {
+  std::string result;
+  result.reserve(1024);
+  for (auto _ : state) {
+    for (const auto& name : names) {
+      result.clear();
+      TDisplayReasons reasons;
+      AppendIdnaToDisplay(result, name, reasons, options);
+      benchmark::DoNotOptimize(result.data());
+      benchmark::DoNotOptimize(reasons);
+    }
+  }
+  Count(state, names);
+}
+
+void DisplayDefaultRow(benchmark::State& state, const std::vector<std::string>* names) {
+  Display(state, *names, DefaultDisplayOptions);
+}
+void DisplayStrictRow(benchmark::State& state, const std::vector<std::string>* names) {
+  Display(state, *names, StrictDisplayOptions);
+}
+void SkeletonRow(benchmark::State& state, const std::vector<std::string>* names) {
+  for (auto _ : state) {
+    for (const auto& name : *names) {
+      std::string skeleton = Skeleton(name);
+      benchmark::DoNotOptimize(skeleton.data());
+    }
+  }
+  Count(state, *names);
+}
+
 const std::vector<std::string> PslAscii = AsciiForms(PslNames);
 const std::vector<std::string> WwwAscii = AsciiForms(WwwNames);
 const std::vector<std::string> MixedAscii = AsciiForms(MixedNames);
@@ -172,6 +206,14 @@ const bool Registered = [] {
                                  corpus.Ascii);
   }
   benchmark::RegisterBenchmark("CopyRow/ascii-names", CopyRow, &AsciiNames);
+  for (const auto& corpus : corpora) {
+    const std::string suffix = std::string("/") + corpus.Corpus;
+    benchmark::RegisterBenchmark(("IdnaToDisplayDefaultRow" + suffix).c_str(), DisplayDefaultRow,
+                                 corpus.Ascii);
+    benchmark::RegisterBenchmark(("IdnaToDisplayStrictRow" + suffix).c_str(), DisplayStrictRow,
+                                 corpus.Ascii);
+    benchmark::RegisterBenchmark(("SkeletonRow" + suffix).c_str(), SkeletonRow, corpus.Names);
+  }
   return true;
 }();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,9 +82,18 @@ struct THash {
   return hash;
 }
 
+// Eight bytes at a time: most names are ASCII, and every name is read.
 [[nodiscard]] bool IsAsciiText(std::string_view text) noexcept {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::uint64_t all = 0;
+  std::size_t j = 0;
+  for (; j + 8 <= text.size(); j += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + j, 8);
+    all |= word;
+  }
+  for (; j < text.size(); ++j)
+    all |= static_cast<unsigned char>(text[j]);
+  return (all & 0x8080808080808080u) == 0;
 }
 
 void DecodeUtf8(std::string_view text, TCodePoints& out) {
@@ -282,24 +292,22 @@ TDisplayReasons DecideLabels(std::string_view unicode, const TDisplayOptions& op
   return reasons;
 }
 
-// Appends the "xn--" form of a label that is not ASCII (valid UTF-8 in NFC).
-void AppendAsciiLabel(std::string& result, std::size_t begin, std::size_t end) {
+// Appends the "xn--" form of a label that is not ASCII (valid UTF-8 in NFC); false when
+// Punycode cannot encode it (ToASCII's error A3), with result as it was.
+bool AppendAsciiLabel(std::string& result, std::size_t begin, std::size_t end) {
   TCodePoints points;
   DecodeUtf8(std::string_view(result).substr(begin, end - begin), points);
+  if (points.size() > 0xFFFFFFFFu) return false;
   const auto length = static_cast<std::uint32_t>(points.size());
   std::uint32_t count = 0;
-  if (PunycodeEncode(length, reinterpret_cast<const char32_t*>(points.data()), count,
-                     static_cast<char*>(nullptr)) != pcSuccess) {
-    // Not reached for a label that IDNA processing accepted; kept in Unicode otherwise.
-    const std::size_t at = result.size();
-    result.resize(at + (end - begin));
-    std::copy_n(result.data() + begin, end - begin, result.data() + at);
-    return;
+  if (PunycodeEncode(length, points.data(), count, static_cast<char*>(nullptr)) != pcSuccess) {
+    return false;
   }
   const std::size_t at = result.size();
   result.resize(at + AcePrefix.size() + count);
   std::copy(AcePrefix.begin(), AcePrefix.end(), result.data() + at);
   (void)PunycodeEncode(length, points.data(), count, result.data() + at + AcePrefix.size());
+  return true;
 }
 
 }  // namespace
@@ -395,6 +403,9 @@ void AppendIdnaToDisplay(std::string& result, std::string_view name, TDisplayRea
     result.append(name);
     return;
   }
+  // An ASCII name is shown as it is, unless its skeleton must be looked up.
+  reasons = 0;
+  if (options.KnownNames == nullptr && IsAsciiText(std::string_view(result).substr(start))) return;
   TPerLabel<TLabel> labels;
   reasons = DecideLabels(std::string_view(result).substr(start), options, labels);
   if (reasons == 0) return;
@@ -405,7 +416,13 @@ void AppendIdnaToDisplay(std::string& result, std::string_view name, TDisplayRea
     const std::size_t stop = start + labels[k].End;
     if (k > 0) result += '.';
     if (labels[k].Reasons != 0) {
-      AppendAsciiLabel(result, begin, stop);
+      if (!AppendAsciiLabel(result, begin, stop)) {
+        // A label with no ASCII form cannot be kept in it: the name is in error.
+        reasons = drIdnaError;
+        result.resize(start);
+        result.append(name);
+        return;
+      }
     } else {
       const std::size_t at = result.size();
       result.resize(at + (stop - begin));
