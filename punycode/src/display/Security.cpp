@@ -148,12 +148,20 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
   } else {
     facts.ScriptLevel = rlMinimallyRestrictive;
   }
-  facts.WholeScriptLatin = letters && !IsEmpty(resolved) && !Contains(resolved, ScriptLatn) &&
-                           Contains(lookAlikes, ScriptLatn);
+  const bool singleScript = letters && !IsEmpty(resolved);
+  facts.WholeScriptLatin =
+      singleScript && !Contains(resolved, ScriptLatn) && Contains(lookAlikes, ScriptLatn);
+  if (singleScript) facts.WholeScriptConfusables = Minus(lookAlikes, resolved);
 
-  // A look-alike of punctuation passes only among letters of its own scripts.
   for (const char32_t c : label) {
     const TSecurityRow& row = SecurityRowOf(c);
+    // A look-alike of another script: replacing c by it leaves a string of no script of
+    // this one.
+    if (singleScript && row.Scripts != EveryScript &&
+        !IsEmpty(Minus(Minus(SetOf(row.ConfusableScripts), SetOf(row.Scripts)), resolved))) {
+      facts.MixedScriptConfusable = true;
+    }
+    // A look-alike of punctuation passes only among letters of its own scripts.
     if ((row.Flags & sfPunctuationLike) == 0) continue;
     if (row.Scripts == EveryScript || !letters || !Intersects(SetOf(row.Scripts), resolved))
       facts.PunctuationLike = true;

@@ -4,6 +4,7 @@
 #ifndef PUNYCODE_SRC_DISPLAY_SECURITY_H
 #define PUNYCODE_SRC_DISPLAY_SECURITY_H
 
+#include <cstddef>
 #include <string_view>
 
 #include <punycode/PunyCode.h>
@@ -23,11 +24,17 @@ struct TLabelFacts {
   bool HiddenMark = false;                  // U+0307 on a soft-dotted letter (NFD)
   bool NonAsciiLatin = false;               // a Latin character beyond ASCII
   bool WholeScriptLatin = false;            // one script, not Latin, all of it Latin-like
-  bool DigitLookAlikes = false;             // all digits or look-alikes of ASCII digits
-  bool PunctuationLike = false;             // "/", ".", "-" look-alike of no script of it
-  bool ProlongedSound = false;              // U+30FC after no kana
-  bool DotlessWithMark = false;             // U+0131 or U+0237 followed by a mark
-  bool ForeignMark = false;                 // an Arabic or Hebrew mark on another script
+  // Section 4 for one string: the scripts outside its own in which every character of a
+  // single-script label has an allowed look-alike (a whole-script confusable may exist in
+  // each), and whether some character has a look-alike of another script (a mixed-script
+  // confusable exists).
+  TScriptSet WholeScriptConfusables{};
+  bool MixedScriptConfusable = false;
+  bool DigitLookAlikes = false;  // all digits or look-alikes of ASCII digits
+  bool PunctuationLike = false;  // "/", ".", "-" look-alike of no script of it
+  bool ProlongedSound = false;   // U+30FC after no kana
+  bool DotlessWithMark = false;  // U+0131 or U+0237 followed by a mark
+  bool ForeignMark = false;      // an Arabic or Hebrew mark on another script
 };
 
 // label: code points in NFC, as IDNA processing leaves them. scratch receives its NFD.
@@ -35,6 +42,14 @@ struct TLabelFacts {
 
 // The resolved script set of text (every script when it holds only Common and Inherited).
 [[nodiscard]] TScriptSet ResolvedScripts(std::u32string_view text) noexcept;
+
+// The scripts of a that are not in b.
+[[nodiscard]] constexpr TScriptSet Minus(const TScriptSet& a, const TScriptSet& b) noexcept {
+  TScriptSet result{};
+  for (std::size_t k = 0; k < 3; ++k)
+    result.Words[k] = a.Words[k] & ~b.Words[k];
+  return result;
+}
 
 // Appends the skeleton of text to out (section 4).
 void AppendSkeleton(TCodePoints& out, std::u32string_view text);
