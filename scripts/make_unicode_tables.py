@@ -594,6 +594,7 @@ SECURITY_FLAGS = [
     ("sfDecimal", "Numeric_Type Decimal (General_Category Nd); Digit holds its value"),
     ("sfDigitLike", "a decimal digit, or confusable with an ASCII digit"),
     ("sfPunctuationLike", 'confusable with "/", ".", "-" or U+00B7 without being it'),
+    ("sfNfdMatters", "a mark or a canonical decomposition: the checks on NFD must look"),
 ]
 # Identifier_Type values, one bit each in TSecurityRow::Types, in this order.
 IDENTIFIER_TYPES = ["Not_Character", "Deprecated", "Default_Ignorable", "Not_NFKC", "Not_XID",
@@ -783,6 +784,8 @@ def generate_security(data):
             flags |= 32
         if skeletons.get(c) in punctuation and (c,) not in punctuation:
             flags |= 64
+        if chars.category.get(c, "Cn") in ("Mn", "Mc", "Me") or chars.nfd((c,)) != (c,):
+            flags |= 128
         if types[c] & 1 << IDENTIFIER_TYPES.index("Recommended") and own != every:
             recommended |= own
         for bits in (own, confusable):

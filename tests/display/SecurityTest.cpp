@@ -34,13 +34,13 @@ TEST(SecurityFacts, WholeScriptConfusablesOfOneString) {
                         ScriptLatn));
   // A label of two scripts has none: it is no single-script string.
   EXPECT_TRUE(IsEmpty(FactsOf(U"p\u0430ypal").WholeScriptConfusables));
-  EXPECT_FALSE(FactsOf(U"p\u0430ypal").MixedScriptConfusable);
+  EXPECT_FALSE(HasMixedScriptConfusable(U"p\u0430ypal"));
 }
 
 TEST(SecurityFacts, MixedScriptConfusablesOfOneString) {
-  EXPECT_TRUE(FactsOf(U"paypal").MixedScriptConfusable);  // a Cyrillic a
-  EXPECT_TRUE(FactsOf(U"\u043F\u0440\u0438\u043C\u0435\u0440").MixedScriptConfusable);
-  EXPECT_FALSE(FactsOf(U"123").MixedScriptConfusable);  // Common only
+  EXPECT_TRUE(HasMixedScriptConfusable(U"paypal"));  // a Cyrillic a
+  EXPECT_TRUE(HasMixedScriptConfusable(U"\u043F\u0440\u0438\u043C\u0435\u0440"));
+  EXPECT_FALSE(HasMixedScriptConfusable(U"123"));  // Common only
 }
 
 TEST(SecurityFacts, NfdOrdersAndDecomposes) {

@@ -386,26 +386,13 @@ bool AreConfusable(std::string_view a, std::string_view b) {
   return Skeleton(a) == Skeleton(b);
 }
 
-void AppendIdnaToDisplay(std::string& result, std::string_view name, TDisplayReasons& reasons,
-                         const TDisplayOptions& options) {
-  const std::size_t start = result.size();
-  TIdnaErrors errors = 0;
-  AppendIdnaToUnicode(result, name, errors, options.Idna);
-  if (errors != 0) {
-    // An ASCII name is its own ASCII form, and clearer than what processing made of it.
-    reasons = drIdnaError;
-    result.resize(start);
-    if (!IsAsciiText(name)) {
-      AppendIdnaToAscii(result, name, errors, options.Idna);
-      if (IsAsciiText(std::string_view(result).substr(start))) return;
-      result.resize(start);
-    }
-    result.append(name);
-    return;
-  }
-  // An ASCII name is shown as it is, unless its skeleton must be looked up.
-  reasons = 0;
-  if (options.KnownNames == nullptr && IsAsciiText(std::string_view(result).substr(start))) return;
+namespace {
+
+// A name without IDNA errors whose Unicode form, result[start ..], is not all ASCII or has
+// known names to be compared with; out of line, so that the ASCII path keeps a small frame.
+[[gnu::noinline]] void DecideAndRewrite(std::string& result, std::size_t start,
+                                        std::string_view name, TDisplayReasons& reasons,
+                                        const TDisplayOptions& options) {
   TPerLabel<TLabel> labels;
   reasons = DecideLabels(std::string_view(result).substr(start), options, labels);
   if (reasons == 0) return;
@@ -430,6 +417,38 @@ void AppendIdnaToDisplay(std::string& result, std::string_view name, TDisplayRea
     }
   }
   result.erase(start, end - start);
+}
+
+// A name with an IDNA error: an ASCII name is its own ASCII form, and clearer than what
+// processing made of it.
+[[gnu::noinline]] void ShowInError(std::string& result, std::size_t start, std::string_view name,
+                                   const TDisplayOptions& options) {
+  result.resize(start);
+  if (!IsAsciiText(name)) {
+    TIdnaErrors errors = 0;
+    AppendIdnaToAscii(result, name, errors, options.Idna);
+    if (IsAsciiText(std::string_view(result).substr(start))) return;
+    result.resize(start);
+  }
+  result.append(name);
+}
+
+}  // namespace
+
+void AppendIdnaToDisplay(std::string& result, std::string_view name, TDisplayReasons& reasons,
+                         const TDisplayOptions& options) {
+  const std::size_t start = result.size();
+  TIdnaErrors errors = 0;
+  AppendIdnaToUnicode(result, name, errors, options.Idna);
+  if (errors != 0) {
+    reasons = drIdnaError;
+    ShowInError(result, start, name, options);
+    return;
+  }
+  // An ASCII name is shown as it is, unless its skeleton must be looked up.
+  reasons = 0;
+  if (options.KnownNames == nullptr && IsAsciiText(std::string_view(result).substr(start))) return;
+  DecideAndRewrite(result, start, name, reasons, options);
 }
 
 std::string IdnaToDisplay(std::string_view name, TDisplayReasons& reasons,

@@ -103,6 +103,7 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
   bool letters = false;  // any character of a script, Common and Inherited aside
   bool digitLike = true;
   bool needsNfd = false;
+  bool punctuationLike = false;
   char32_t zero = 0;
   const TSecurityRow* before = nullptr;
   for (const char32_t c : label) {
@@ -110,6 +111,7 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
     if (c >= 0x80) ascii = false;
     if ((row.Flags & sfAllowed) == 0) facts.AllAllowed = false;
     if ((row.Flags & sfDigitLike) == 0) digitLike = false;
+    if ((row.Flags & sfPunctuationLike) != 0) punctuationLike = true;
     if ((row.Flags & sfDecimal) != 0) {
       const char32_t itsZero = c - row.Digit;
       if (zero != 0 && itsZero != zero) facts.MixedNumbers = true;
@@ -128,10 +130,7 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
       }
       lookAlikes = Intersect(lookAlikes, SetOf(row.ConfusableScripts));
     }
-    if (c >= 0x80) {
-      const TPropsRow& props = PropsRowOf(c);
-      if ((props.Flags & (pfDecomposes | pfMark)) != 0) needsNfd = true;
-    }
+    if ((row.Flags & sfNfdMatters) != 0) needsNfd = true;
     before = &row;
   }
   facts.Resolved = resolved;
@@ -153,15 +152,9 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
       singleScript && !Contains(resolved, ScriptLatn) && Contains(lookAlikes, ScriptLatn);
   if (singleScript) facts.WholeScriptConfusables = Minus(lookAlikes, resolved);
 
-  for (const char32_t c : label) {
-    const TSecurityRow& row = SecurityRowOf(c);
-    // A look-alike of another script: replacing c by it leaves a string of no script of
-    // this one.
-    if (singleScript && row.Scripts != EveryScript &&
-        !IsEmpty(Minus(Minus(SetOf(row.ConfusableScripts), SetOf(row.Scripts)), resolved))) {
-      facts.MixedScriptConfusable = true;
-    }
-    // A look-alike of punctuation passes only among letters of its own scripts.
+  // A look-alike of punctuation passes only among letters of its own scripts.
+  for (std::size_t j = 0; punctuationLike && j < label.size(); ++j) {
+    const TSecurityRow& row = SecurityRowOf(label[j]);
     if ((row.Flags & sfPunctuationLike) == 0) continue;
     if (row.Scripts == EveryScript || !letters || !Intersects(SetOf(row.Scripts), resolved))
       facts.PunctuationLike = true;
@@ -174,6 +167,21 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
     CheckMarks(scratch.View(), facts);
   }
   return facts;
+}
+
+bool HasMixedScriptConfusable(std::u32string_view label) noexcept {
+  const TScriptSet resolved = ResolvedScripts(label);
+  if (IsEmpty(resolved) || resolved == SetOf(EveryScript)) return false;
+  for (const char32_t c : label) {
+    const TSecurityRow& row = SecurityRowOf(c);
+    // A look-alike of another script: replacing c by it leaves a string of no script of
+    // this one.
+    if (row.Scripts != EveryScript &&
+        !IsEmpty(Minus(Minus(SetOf(row.ConfusableScripts), SetOf(row.Scripts)), resolved))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void AppendSkeleton(TCodePoints& out, std::u32string_view text) {

@@ -25,11 +25,9 @@ struct TLabelFacts {
   bool NonAsciiLatin = false;               // a Latin character beyond ASCII
   bool WholeScriptLatin = false;            // one script, not Latin, all of it Latin-like
   // Section 4 for one string: the scripts outside its own in which every character of a
-  // single-script label has an allowed look-alike (a whole-script confusable may exist in
-  // each), and whether some character has a look-alike of another script (a mixed-script
-  // confusable exists).
+  // single-script label has an allowed look-alike; a whole-script confusable may exist in
+  // each.
   TScriptSet WholeScriptConfusables{};
-  bool MixedScriptConfusable = false;
   bool DigitLookAlikes = false;  // all digits or look-alikes of ASCII digits
   bool PunctuationLike = false;  // "/", ".", "-" look-alike of no script of it
   bool ProlongedSound = false;   // U+30FC after no kana
@@ -50,6 +48,10 @@ struct TLabelFacts {
     result.Words[k] = a.Words[k] & ~b.Words[k];
   return result;
 }
+
+// Section 4 for one string: whether a single-script text has a character with an allowed
+// look-alike of another script, so that a mixed-script confusable of it exists.
+[[nodiscard]] bool HasMixedScriptConfusable(std::u32string_view label) noexcept;
 
 // Appends the skeleton of text to out (section 4).
 void AppendSkeleton(TCodePoints& out, std::u32string_view text);

@@ -11,8 +11,8 @@ namespace PunyCode::Detail {
 
 // Laid out by the generator, one row a line.
 // clang-format off
-// All the tables below take 136,062 bytes.
-inline constexpr std::size_t SecurityTableBytes = 136062;
+// All the tables below take 137,776 bytes.
+inline constexpr std::size_t SecurityTableBytes = 137776;
 
 // A set of scripts, one bit per script numbered as the Script constants below.
 struct TScriptSet {
@@ -36,6 +36,7 @@ enum TSecurityFlag : std::uint8_t {
   sfDecimal = 0x10,  // Numeric_Type Decimal (General_Category Nd); Digit holds its value
   sfDigitLike = 0x20,  // a decimal digit, or confusable with an ASCII digit
   sfPunctuationLike = 0x40,  // confusable with "/", ".", "-" or U+00B7 without being it
+  sfNfdMatters = 0x80,  // a mark or a canonical decomposition: the checks on NFD must look
 };
 
 // Identifier_Type values (IdentifierType.txt), one bit each.
@@ -59,8 +60,8 @@ inline constexpr unsigned SecurityMidBits = 6;
 inline constexpr unsigned SecurityLeafBits = 4;
 extern const std::uint16_t SecurityTop[1088];
 extern const std::uint16_t SecurityMid[6390];
-extern const std::uint16_t SecurityLeaf[17763];
-inline constexpr std::size_t SecurityRowCount = 1855;
+extern const std::uint16_t SecurityLeaf[18168];
+inline constexpr std::size_t SecurityRowCount = 1968;
 extern const TSecurityRow SecurityRows[SecurityRowCount];
 
 // The script sets that the rows name; set 0 holds every script.
