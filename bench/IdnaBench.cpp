@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,6 +176,26 @@ void DisplayDefaultRow(benchmark::State& state, const std::vector<std::string>* 
 void DisplayStrictRow(benchmark::State& state, const std::vector<std::string>* names) {
   Display(state, *names, StrictDisplayOptions);
 }
+// Known names of the shape people trust, count of them; built once per count, when first used.
+const TKnownNames& KnownNamesOf(std::size_t count) {
+  static std::vector<std::unique_ptr<TKnownNames>> built;
+  for (const auto& known : built)
+    if (known->size() == count) return *known;
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (std::size_t k = 0; k < count; ++k)
+    names.push_back("site" + std::to_string(k) + (k % 2 == 0 ? ".com" : ".b\u00FCcher.de"));
+  built.push_back(std::make_unique<TKnownNames>(names));
+  return *built.back();
+}
+
+// The strict decision with known names: the cost must not grow with their number.
+void DisplayKnownRow(benchmark::State& state, const std::vector<std::string>* names) {
+  TDisplayOptions options = StrictDisplayOptions;
+  options.KnownNames = &KnownNamesOf(static_cast<std::size_t>(state.range(0)));
+  Display(state, *names, options);
+}
+
 void SkeletonRow(benchmark::State& state, const std::vector<std::string>* names) {
   for (auto _ : state) {
     for (const auto& name : *names) {
@@ -214,6 +235,9 @@ const bool Registered = [] {
                                  corpus.Ascii);
     benchmark::RegisterBenchmark(("SkeletonRow" + suffix).c_str(), SkeletonRow, corpus.Names);
   }
+  benchmark::RegisterBenchmark("IdnaToDisplayKnownRow/www-names", DisplayKnownRow, &WwwAscii)
+      ->Arg(1000)
+      ->Arg(1000000);
   return true;
 }();
 

@@ -212,6 +212,10 @@ def display_table(results):
         skeleton = ns_per_item(results["SkeletonRow/" + corpus])
         lines.append("| {} | {:,.1f} | {:,.1f} | {:,.1f} | {:.2f}× | {:,.1f} |".format(
             what, unicode, default, strict, strict / unicode, skeleton))
+    lines += ["", "| strict display with known names, www names | ns per name |", "|---|---:|"]
+    for count in (1000, 1000000):
+        lines.append("| {:,} known names | {:,.1f} |".format(
+            count, ns_per_item(results["IdnaToDisplayKnownRow/www-names/{}".format(count)])))
     return lines
 
 
