@@ -22,10 +22,7 @@
 // in-place loops without it; the offline decoder needs none to count (no output, no flags).
 // The limits are named in shared/Limits.h; "SSE2" means a build where the compiler targets it and
 // PUNYCODE_PORTABLE is off (Platform.h).
-#include <algorithm>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
@@ -142,54 +139,13 @@ TPunycodeStatus PunycodeDecode(std::uint32_t inputLength, const char* input,
 }
 
 namespace Detail {
-namespace {
 
-// Appends "xn--" and the text of units by encode(count, text), which measures when text is
-// null: a label of ordinary size in one call into a stack buffer, since with room enough
-// that call gives what measuring and then writing would give.
-template <class TEncode>
-bool AppendAce(std::string& out, TEncode encode) {
-  constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
-  std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = encode(count, text);
-  if (status == pcSuccess) {
-    out.append(AcePrefix);
-    out.append(text, count);
-    return true;
-  }
-  if (status != pcBigOutput) return false;
-  count = 0;
-  if (encode(count, nullptr) != pcSuccess) return false;
-  const std::size_t start = out.size();
-  out.append(AcePrefix);
-  out.resize(start + AcePrefix.size() + count);
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)encode(count, out.data() + start + AcePrefix.size());
-  return true;
-}
-
-}  // namespace
-
-bool AppendAceLabel(std::string& out, std::u16string_view units) {
-  if (units.size() > MaxCodecLength) return false;
-  const auto length = static_cast<std::uint32_t>(units.size());
-  return AppendAce(out, [&](std::uint32_t& count, char* text) {
-    return PunycodeEncode(length, units.data(), count, text);
-  });
-}
-
-bool AppendAceLabel(std::string& out, std::u32string_view units, bool withoutScratch) {
-  if (units.size() > MaxCodecLength) return false;
-  const auto length = static_cast<std::uint32_t>(units.size());
-  return AppendAce(out, [&](std::uint32_t& count, char* text) {
-    if (!withoutScratch || length <= MaskedLimit) {
-      return PunycodeEncode(length, units.data(), count, text);
-    }
-    return WriteOrMeasure(text, [&](auto writing) {
-      return EncodePerValue<char32_t, decltype(writing)::value>(length, units.data(), count, text,
-                                                                nullptr, nullptr);
-    });
+TPunycodeStatus EncodeWithoutScratch(std::uint32_t inputLength, const char32_t* input,
+                                     std::uint32_t& outputLength, char* output) noexcept {
+  if (inputLength <= MaskedLimit) return PunycodeEncode(inputLength, input, outputLength, output);
+  return WriteOrMeasure(output, [&](auto writing) {
+    return EncodePerValue<char32_t, decltype(writing)::value>(inputLength, input, outputLength,
+                                                              output, nullptr, nullptr);
   });
 }
 

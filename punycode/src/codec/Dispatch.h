@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "codec/decode/DecodeMoving.h"
 #include "codec/decode/DecodeOnStack.h"

@@ -1,6 +1,8 @@
 // The registry of Paths.h: every path of this build run alone, for the path tests, the path
 // fuzzer and the benchmarks. Compiled into them (the PunyCode::codec target), not into the
 // library, so that a test of the public routines in a shared build calls the shipped ones.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -82,47 +84,25 @@ TPunycodeStatus DecodeThrough(TCodecPath path, std::uint32_t inputLength, const 
   }
 }
 
-constexpr TCodecPath BuiltPaths[] = {
-    cpEncodeInPlace,
-#if PUNYCODE_SSE2
-    cpEncodeOneRegister, cpEncodeTwoRegisters,
-#endif
-    cpEncodeRanked,      cpEncodeMasked,       cpEncodePerValue, cpEncodeFenwick,
-    cpDecodeInPlace,     cpDecodeOnStack,      cpDecodeMoving,   cpDecodeOffline,
-};
+// The built rows of the table, in its order: encoders first.
+constexpr auto BuiltPaths = [] {
+  constexpr std::size_t Count = [] {
+    std::size_t count = 0;
+    for (const TPathRow& row : PathTable)
+      count += row.Built ? 1 : 0;
+    return count;
+  }();
+  std::array<TCodecPath, Count> paths{};
+  std::size_t at = 0;
+  for (const TPathRow& row : PathTable)
+    if (row.Built) paths[at++] = row.Path;
+  return paths;
+}();
 
 }  // namespace
 
 std::span<const TCodecPath> AvailablePaths() noexcept {
   return BuiltPaths;
-}
-
-const char* CodecPathName(TCodecPath path) noexcept {
-  switch (path) {
-    case cpEncodeInPlace:
-      return "in-place encoder";
-    case cpEncodeOneRegister:
-      return "one-register encoder";
-    case cpEncodeTwoRegisters:
-      return "two-register encoder";
-    case cpEncodeRanked:
-      return "ranked encoder";
-    case cpEncodeMasked:
-      return "masked encoder";
-    case cpEncodePerValue:
-      return "per-value encoder";
-    case cpEncodeFenwick:
-      return "Fenwick encoder";
-    case cpDecodeInPlace:
-      return "in-place decoder";
-    case cpDecodeOnStack:
-      return "on-stack decoder";
-    case cpDecodeMoving:
-      return "moving decoder";
-    case cpDecodeOffline:
-      return "offline decoder";
-  }
-  return "unknown path";
 }
 
 TPunycodeStatus EncodeVia(TCodecPath path, std::uint32_t inputLength, const char16_t* input,

@@ -16,7 +16,9 @@
 #include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
+#include "text/Ascii.h"
 #include "text/CodePoints.h"
+#include "text/Labels.h"
 #include "text/Utf8.h"
 #include "unicode/UnicodeData.h"
 
@@ -219,17 +221,6 @@ class TProcessedName {
   TIdnaErrors FErrors = 0;
   TIdnaErrors FEmptyLabelErrors = 0;
 };
-
-// Calls visit(label, last) for each label of a processed name.
-template <class TVisit>
-void ForEachLabel(std::u32string_view name, TVisit visit) {
-  for (std::size_t start = 0;;) {
-    const std::size_t stop = std::min(name.find(FullStop, start), name.size());
-    visit(name.substr(start, stop - start), stop == name.size());
-    if (stop == name.size()) return;
-    start = stop + 1;
-  }
-}
 
 // Appends text in UTF-8, the result grown once: by the most that text can take when it is
 // short, by exactly what it takes when it is long, where four bytes a code point would

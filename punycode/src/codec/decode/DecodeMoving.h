@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Bootstring.h"

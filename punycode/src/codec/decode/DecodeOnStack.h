@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "base/Platform.h"
 #include "codec/decode/DecodeLoop.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"

@@ -10,7 +10,7 @@
 #if PUNYCODE_SSE2
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/Lanes.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"

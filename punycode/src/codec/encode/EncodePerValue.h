@@ -11,7 +11,7 @@
 #include <bit>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "base/Platform.h"
 #include "codec/encode/EncodeWalk.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Platform.h"
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Arithmetic.h"

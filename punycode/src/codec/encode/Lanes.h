@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
