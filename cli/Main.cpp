@@ -457,6 +457,12 @@ class TConverter {
 
   // After a converted line under --explain: each kept label and its reasons, one a line.
   std::string_view Explanation() const { return FExplanation; }
+  // After a line that --display converted but found in error: reported, yet not copied.
+  bool TakeDisplayError() {
+    const bool failed = FFailed;
+    FFailed = false;
+    return failed;
+  }
 
   // Appends the converted text to out and returns true; or leaves out as it was, returns
   // false, and Failure() says why.
@@ -566,15 +572,6 @@ class TConverter {
     }
   }
 
- public:
-  // A name that --display converted but found in error: reported, yet not copied.
-  bool TakeDisplayError() {
-    const bool failed = FFailed;
-    FFailed = false;
-    return failed;
-  }
-
- private:
   bool Encode(std::string& out, std::string_view text) {
     FCodePoints.clear();
     AppendUtf8ToUtf32(FCodePoints, text);  // valid UTF-8 here: nothing is replaced
