@@ -270,20 +270,18 @@ TDisplayReasons DecideLabels(std::string_view unicode, const TDisplayOptions& op
   std::size_t count = labels.size();
   if (count > 1 && labels[count - 1].Begin == labels[count - 1].End) --count;
 
-  TCodePoints points;
   TCodePoints scratch;
   const TLabel& last = labels[count - 1];
   const std::string_view tld = unicode.substr(last.Begin, last.End - last.Begin);
-  TScriptSet tldScripts = ScriptSets[EveryScript];
-  if (!last.Ascii) {
-    DecodeUtf8(tld, points);
-    tldScripts = ResolvedScripts(points.View());
-  }
+  // The last label first: the others' whole-script check reads its scripts.
+  TLabelFacts lastFacts;
+  if (!last.Ascii) lastFacts = AnalyseLabel(tld, scratch);
+  const TScriptSet tldScripts = last.Ascii ? ScriptSets[EveryScript] : lastFacts.Resolved;
   for (std::size_t k = 0; k < labels.size(); ++k) {
     if (labels[k].Ascii) continue;
-    DecodeUtf8(unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin), points);
-    labels[k].Reasons =
-        LabelReasons(AnalyseLabel(points.View(), scratch), options, tld, tldScripts, last.Ascii);
+    const std::string_view label = unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin);
+    labels[k].Reasons = LabelReasons(k == count - 1 ? lastFacts : AnalyseLabel(label, scratch),
+                                     options, tld, tldScripts, last.Ascii);
   }
   if (options.KnownNames != nullptr) CheckKnownNames(unicode, labels, count, *options.KnownNames);
   TDisplayReasons reasons = 0;
@@ -367,10 +365,8 @@ bool TKnownNames::IsLookAlike(std::string_view name) const {
 
 TRestrictionLevel RestrictionLevelOf(std::string_view label) {
   if (IsAsciiText(label)) return rlAscii;
-  TCodePoints points;
   TCodePoints scratch;
-  DecodeUtf8(label, points);
-  const TLabelFacts facts = AnalyseLabel(points.View(), scratch);
+  const TLabelFacts facts = AnalyseLabel(label, scratch);
   return facts.AllAllowed ? facts.ScriptLevel : rlUnrestricted;
 }
 

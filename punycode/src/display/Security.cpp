@@ -92,7 +92,23 @@ TScriptSet ResolvedScripts(std::u32string_view text) noexcept {
   return resolved;
 }
 
-TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
+namespace {
+
+// The label's code points one by one to visit, in order: of UTF-32 text as it stands, of
+// UTF-8 decoded on the way (an ill-formed sequence as U+FFFD), so that a label of UTF-8 needs
+// no copy of its code points.
+template <class TVisit>
+void ForEachCodePoint(std::u32string_view label, TVisit visit) {
+  for (const char32_t c : label)
+    visit(c);
+}
+template <class TVisit>
+void ForEachCodePoint(std::string_view label, TVisit visit) {
+  ForEachUtf8(label, visit);
+}
+
+template <class TText>
+TLabelFacts Analyse(TText label, TCodePoints& scratch) {
   TLabelFacts facts;
   TScriptSet resolved = SetOf(EveryScript);
   // The resolved set of the characters that Latin cannot cover (section 5.2).
@@ -106,7 +122,7 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
   bool punctuationLike = false;
   char32_t zero = 0;
   const TSecurityRow* before = nullptr;
-  for (const char32_t c : label) {
+  ForEachCodePoint(label, [&](char32_t c) {
     const TSecurityRow& row = SecurityRowOf(c);
     if (c >= 0x80) ascii = false;
     if ((row.Flags & sfAllowed) == 0) facts.AllAllowed = false;
@@ -132,7 +148,7 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
     }
     if ((row.Flags & sfNfdMatters) != 0) needsNfd = true;
     before = &row;
-  }
+  });
   facts.Resolved = resolved;
   facts.DigitLookAlikes = digitLike && !label.empty();
 
@@ -153,20 +169,32 @@ TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
   if (singleScript) facts.WholeScriptConfusables = Minus(lookAlikes, resolved);
 
   // A look-alike of punctuation passes only among letters of its own scripts.
-  for (std::size_t j = 0; punctuationLike && j < label.size(); ++j) {
-    const TSecurityRow& row = SecurityRowOf(label[j]);
-    if ((row.Flags & sfPunctuationLike) == 0) continue;
-    if (row.Scripts == EveryScript || !letters || !Intersects(SetOf(row.Scripts), resolved))
-      facts.PunctuationLike = true;
+  if (punctuationLike) {
+    ForEachCodePoint(label, [&](char32_t c) {
+      const TSecurityRow& row = SecurityRowOf(c);
+      if ((row.Flags & sfPunctuationLike) == 0) return;
+      if (row.Scripts == EveryScript || !letters || !Intersects(SetOf(row.Scripts), resolved))
+        facts.PunctuationLike = true;
+    });
   }
 
   if (needsNfd) {
     scratch.clear();
-    scratch.append(label);
+    ForEachCodePoint(label, [&](char32_t c) { scratch.push_back(c); });
     NormalizeToNfd(scratch);
     CheckMarks(scratch.View(), facts);
   }
   return facts;
+}
+
+}  // namespace
+
+TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch) {
+  return Analyse(label, scratch);
+}
+
+TLabelFacts AnalyseLabel(std::string_view label, TCodePoints& scratch) {
+  return Analyse(label, scratch);
 }
 
 bool HasMixedScriptConfusable(std::u32string_view label) noexcept {

@@ -35,8 +35,10 @@ struct TLabelFacts {
   bool ForeignMark = false;      // an Arabic or Hebrew mark on another script
 };
 
-// label: code points in NFC, as IDNA processing leaves them. scratch receives its NFD.
+// label: code points in NFC, as IDNA processing leaves them, or their UTF-8 (an ill-formed
+// sequence counts as U+FFFD). scratch receives its NFD.
 [[nodiscard]] TLabelFacts AnalyseLabel(std::u32string_view label, TCodePoints& scratch);
+[[nodiscard]] TLabelFacts AnalyseLabel(std::string_view label, TCodePoints& scratch);
 
 // The resolved script set of text (every script when it holds only Common and Inherited).
 [[nodiscard]] TScriptSet ResolvedScripts(std::u32string_view text) noexcept;
