@@ -409,9 +409,10 @@ inline constexpr TDisplayOptions StrictDisplayOptions{/*Level=*/rlHighlyRestrict
                                                       /*Idna=*/{}};
 
 // The name as it should be shown (UTF-8): ToUnicode's result, except that every label that
-// fails the checks is shown in its "xn--" form. A name with an IDNA error is shown as its
-// ToASCII result when that is all ASCII, else as given. reasons is assigned on every call:
-// the union of the reasons of the labels kept in ASCII form, with drIdnaError for an error.
+// fails the checks is shown in its "xn--" form. A name with an IDNA error (or with a label
+// that Punycode cannot encode) is shown as given when it is ASCII, else as its ToASCII result
+// when that is all ASCII, else as given. reasons is assigned on every call: the union of the
+// reasons of the labels kept in ASCII form, or drIdnaError alone.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToDisplay(
     std::string_view name, TDisplayReasons& reasons,
     const TDisplayOptions& options = DefaultDisplayOptions);
@@ -487,6 +488,29 @@ inline void AppendIdnaToAscii(std::string& result, std::u8string_view name, TIdn
 inline void AppendIdnaToUnicode(std::string& result, std::u8string_view name, TIdnaErrors& errors,
                                 const TIdnaOptions& options = {}) {
   AppendIdnaToUnicode(result, Detail::AsNarrow(name), errors, options);
+}
+[[nodiscard]] inline TRestrictionLevel RestrictionLevelOf(std::u8string_view label) {
+  return RestrictionLevelOf(Detail::AsNarrow(label));
+}
+[[nodiscard]] inline std::string Skeleton(std::u8string_view text) {
+  return Skeleton(Detail::AsNarrow(text));
+}
+[[nodiscard]] inline bool AreConfusable(std::u8string_view a, std::u8string_view b) {
+  return AreConfusable(Detail::AsNarrow(a), Detail::AsNarrow(b));
+}
+[[nodiscard]] inline std::string IdnaToDisplay(
+    std::u8string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions) {
+  return IdnaToDisplay(Detail::AsNarrow(name), reasons, options);
+}
+inline void AppendIdnaToDisplay(std::string& result, std::u8string_view name,
+                                TDisplayReasons& reasons,
+                                const TDisplayOptions& options = DefaultDisplayOptions) {
+  AppendIdnaToDisplay(result, Detail::AsNarrow(name), reasons, options);
+}
+[[nodiscard]] inline std::vector<TDisplayReasons> DisplayLabelReasons(
+    std::u8string_view name, const TDisplayOptions& options = DefaultDisplayOptions) {
+  return DisplayLabelReasons(Detail::AsNarrow(name), options);
 }
 #endif
 

@@ -244,6 +244,20 @@ TEST(Display, LabelReasonsAndWordsFollowTheDecision) {
     EXPECT_FALSE(DisplayReasonText(1u << bit).empty()) << bit;
 }
 
+#if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
+TEST(Display, U8TextGivesWhatItsBytesGive) {
+  TDisplayReasons narrow = 0;
+  TDisplayReasons wide = 0;
+  EXPECT_EQ(IdnaToDisplay(u8"p\u0430ypal.com", wide), IdnaToDisplay("p\u0430ypal.com", narrow));
+  EXPECT_EQ(wide, narrow);
+  EXPECT_EQ(Skeleton(u8"p\u0430ypal"), "paypal");
+  EXPECT_TRUE(AreConfusable(u8"p\u0430ypal", u8"paypal"));
+  EXPECT_EQ(RestrictionLevelOf(u8"p\u0430ypal"), rlMinimallyRestrictive);
+  EXPECT_EQ(DisplayLabelReasons(u8"p\u0430ypal.com"),
+            (std::vector<TDisplayReasons>{drMixedScripts, 0}));
+}
+#endif
+
 TEST(Display, AppendsWithoutClearing) {
   std::string out = "x ";
   TDisplayReasons reasons = 0;
