@@ -1,7 +1,7 @@
 // The display decision: which labels of a name to show in Unicode, by the checks of UTS #39
 // and the strict policy's own rules (see PunyCode.h and the README's "Showing names to
 // people"). One pass of IDNA processing gives the Unicode form; each label that is not ASCII
-// is then read once more, on its own code points, and the known-name look-up reuses the
+// is then read once more, from its UTF-8, and the known-name look-up reuses the
 // labels' skeletons from right to left, so that the cost stays linear in the name's length.
 #include <algorithm>
 #include <cstddef>
