@@ -62,6 +62,16 @@ TEST(SecurityFacts, NfdOrdersAndDecomposes) {
   }
 }
 
+// The figure the README quotes is the sum of the tables' sizes.
+TEST(SecurityFacts, TableBytesAreTheSumOfTheTables) {
+  const std::size_t sum = sizeof SecurityTop + sizeof SecurityMid + sizeof SecurityLeaf +
+                          sizeof SecurityRows + sizeof ScriptSets + sizeof PrototypeTop +
+                          sizeof PrototypeMid + sizeof PrototypeLeaf + sizeof Prototypes +
+                          sizeof PrototypePool;
+  EXPECT_EQ(sum, SecurityTableBytes);
+  EXPECT_EQ(sizeof(TSecurityRow), 8u);
+}
+
 #ifdef PUNYCODE_UNICODE_DATA_DIR
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
