@@ -748,6 +748,13 @@ def generate_security(data):
             raise DataError("confusables.txt: a line that is not one MA mapping")
         prototypes[first] = tuple(int(x, 16) for x in fields[0].split())
 
+    # The skeleton of ASCII text is read character by character (Security.cpp): every
+    # prototype of an ASCII character is made of starters that NFD leaves as they are.
+    for c in range(0x80):
+        for x in prototypes.get(c, ()):
+            if chars.ccc.get(x, 0) != 0 or chars.nfd((x,)) != (x,) or ignorable[x]:
+                raise DataError(f"the prototype of {c:04X} is not its own NFD")
+
     def skeleton(text):
         text = [c for c in chars.nfd(text) if not ignorable[c]]
         return chars.nfd([x for c in text for x in prototypes.get(c, (c,))])

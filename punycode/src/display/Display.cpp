@@ -101,6 +101,17 @@ void DecodeUtf8(std::string_view text, TCodePoints& out) {
   ForEachUtf8(text, [&](char32_t c) { out.push_back(c); });
 }
 
+// Appends the skeleton of UTF-8 text to out; ASCII the short way.
+void AppendSkeletonOfText(TCodePoints& out, std::string_view text) {
+  if (IsAsciiText(text)) {
+    AppendSkeletonOfAscii(out, text);
+    return;
+  }
+  TCodePoints points;
+  DecodeUtf8(text, points);
+  AppendSkeleton(out, points.View());
+}
+
 // Whether skeleton (code points) is stored (UTF-8), compared without building the UTF-8.
 [[nodiscard]] bool SkeletonEquals(std::u32string_view skeleton, std::string_view stored) noexcept {
   std::size_t at = 0;
@@ -215,9 +226,14 @@ void CheckKnownNames(std::string_view unicode, TPerLabel<TLabel>& labels, std::s
   TCodePoints points;
   TCodePoints skeleton;
   for (std::size_t k = 0; k < count; ++k) {
-    DecodeUtf8(unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin), points);
+    const std::string_view label = unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin);
     skeleton.clear();
-    AppendSkeleton(skeleton, points.View());
+    if (labels[k].Ascii) {
+      AppendSkeletonOfAscii(skeleton, label);
+    } else {
+      DecodeUtf8(label, points);
+      AppendSkeleton(skeleton, points.View());
+    }
     hashes.push_back(HashOfSkeleton(skeleton.View()));
   }
   THash dot;
@@ -237,9 +253,8 @@ void CheckKnownNames(std::string_view unicode, TPerLabel<TLabel>& labels, std::s
         return false;
       }
       if (!looksAlike) {
-        DecodeUtf8(text, points);
         skeleton.clear();
-        AppendSkeleton(skeleton, points.View());
+        AppendSkeletonOfText(skeleton, text);
         looksAlike = SkeletonEquals(skeleton.View(), TKnownNamesDoor::SkeletonOf(known, j));
       }
       return true;
@@ -322,12 +337,10 @@ TKnownNames::TKnownNames(const std::vector<std::string>& names) {
   }
   FSkeletons.reserve(FNames.size());
   FHashes.reserve(FNames.size());
-  TCodePoints points;
   TCodePoints skeleton;
   for (const std::string& name : FNames) {
-    DecodeUtf8(name, points);
     skeleton.clear();
-    AppendSkeleton(skeleton, points.View());
+    AppendSkeletonOfText(skeleton, name);
     FSkeletons.push_back(Utf32ToUtf8(skeleton.View()));
     FHashes.push_back(HashOfSkeleton(skeleton.View()).Value);
     FLongest = std::max(FLongest, FSkeletons.back().size());
@@ -345,10 +358,8 @@ TKnownNames::TKnownNames(const std::vector<std::string>& names) {
 }
 
 bool TKnownNames::IsLookAlike(std::string_view name) const {
-  TCodePoints points;
   TCodePoints skeleton;
-  DecodeUtf8(name, points);
-  AppendSkeleton(skeleton, points.View());
+  AppendSkeletonOfText(skeleton, name);
   const std::uint64_t hash = HashOfSkeleton(skeleton.View()).Value;
   bool isKnown = false;
   bool looksAlike = false;
@@ -371,10 +382,8 @@ TRestrictionLevel RestrictionLevelOf(std::string_view label) {
 }
 
 std::string Skeleton(std::string_view text) {
-  TCodePoints points;
   TCodePoints skeleton;
-  DecodeUtf8(text, points);
-  AppendSkeleton(skeleton, points.View());
+  AppendSkeletonOfText(skeleton, text);
   return Utf32ToUtf8(skeleton.View());
 }
 

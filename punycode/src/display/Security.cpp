@@ -212,6 +212,20 @@ bool HasMixedScriptConfusable(std::u32string_view label) noexcept {
   return false;
 }
 
+void AppendSkeletonOfAscii(TCodePoints& out, std::string_view ascii) {
+  // NFD leaves ASCII and the prototypes of ASCII characters as they are (the generator
+  // checks it), and no ASCII character is default ignorable.
+  for (const char c : ascii) {
+    const std::u16string_view prototype = PrototypeOf(static_cast<unsigned char>(c));
+    if (prototype.empty()) {
+      out.push_back(static_cast<unsigned char>(c));
+      continue;
+    }
+    for (std::size_t k = 0; k < prototype.size(); ++k)
+      out.push_back(NextUtf16(prototype, k));
+  }
+}
+
 void AppendSkeleton(TCodePoints& out, std::u32string_view text) {
   // Step 1, NFD, into a copy, since a prototype may be longer than its character.
   TCodePoints nfd;

@@ -57,6 +57,8 @@ struct TLabelFacts {
 
 // Appends the skeleton of text to out (section 4).
 void AppendSkeleton(TCodePoints& out, std::u32string_view text);
+// The same for text that is all ASCII, without normalising.
+void AppendSkeletonOfAscii(TCodePoints& out, std::string_view ascii);
 
 }  // namespace PunyCode::Detail
 
