@@ -84,15 +84,29 @@ struct THash {
 
 // Eight bytes at a time: most names are ASCII, and every name is read.
 [[nodiscard]] bool IsAsciiText(std::string_view text) noexcept {
+  const std::size_t size = text.size();
+  const char* data = text.data();
   std::uint64_t all = 0;
-  std::size_t j = 0;
-  for (; j + 8 <= text.size(); j += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + j, 8);
-    all |= word;
+  if (size >= 8) {
+    // The last word may overlap the one before it.
+    for (std::size_t j = 0; j + 8 <= size; j += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + j, 8);
+      all |= word;
+    }
+    std::uint64_t last;
+    std::memcpy(&last, data + size - 8, 8);
+    all |= last;
+  } else if (size >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, data, 4);
+    std::memcpy(&last, data + size - 4, 4);
+    all = first | last;
+  } else {
+    for (std::size_t j = 0; j < size; ++j)
+      all |= static_cast<unsigned char>(data[j]);
   }
-  for (; j < text.size(); ++j)
-    all |= static_cast<unsigned char>(text[j]);
   return (all & 0x8080808080808080u) == 0;
 }
 
