@@ -1,4 +1,5 @@
-# A shared build exports exactly the routines that PunyCode.h declares, nothing else.
+# A shared build exports exactly the routines that PunyCode.h and PunyCodeC.h declare, nothing
+# else: the C++ ones in namespace PunyCode, the C ones by their plain names.
 # Needs: NM, LIBRARY.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/PublicSymbols.cmake)
@@ -13,6 +14,13 @@ foreach(line IN LISTS lines)
   if(line STREQUAL "")
     continue()
   endif()
+  if(line MATCHES "^[0-9a-f]+ [A-Za-z] ([A-Za-z0-9]+)$")
+    if(NOT CMAKE_MATCH_1 IN_LIST publicC)
+      message(FATAL_ERROR "exported but not public: ${line}")
+    endif()
+    list(APPEND seen ${CMAKE_MATCH_1})
+    continue()
+  endif()
   # A class's members count under the class: PunyCode::TKnownNames::IsLookAlike(...).
   if(NOT line MATCHES "^[0-9a-f]+ [A-Za-z] PunyCode::([A-Za-z0-9]+)(::[A-Za-z0-9]+)?[[(]")
     message(FATAL_ERROR "exported but not public: ${line}")
@@ -25,5 +33,10 @@ endforeach()
 foreach(name IN LISTS public)
   if(NOT name IN_LIST seen)
     message(FATAL_ERROR "public but not exported: PunyCode::${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS publicC)
+  if(NOT name IN_LIST seen)
+    message(FATAL_ERROR "public but not exported: ${name}")
   endif()
 endforeach()
