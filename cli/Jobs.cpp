@@ -72,6 +72,7 @@ void TBlockPool::Release(std::unique_ptr<TBlock> block) {
   block->Input.clear();
   block->Output.clear();
   block->Reports.clear();
+  block->Failed = false;
   block->OutOfMemory = false;
   FSpare.push_back(std::move(block));
 }

@@ -22,7 +22,8 @@ struct TBlock {
   std::string Input;  // the last line lacks its line feed only at the end of the input
   unsigned long long FirstLine = 0;
   std::string Output;
-  std::string Reports;       // the lines for standard error, one for each line copied
+  std::string Reports;       // the lines for standard error
+  bool Failed = false;       // one of them tells of a line in error
   bool OutOfMemory = false;  // Output and Reports are then incomplete
 };
 

@@ -93,7 +93,8 @@ class TestSameAsOneThread(unittest.TestCase):
 
     def test_every_mode_gives_the_output_and_reports_of_one_thread(self):
         for mode in (["-a"], ["-u"], ["-e"], ["-d"], ["--raw", "-a"], ["--raw", "-u"],
-                     ["--strict", "-a"]):
+                     ["--strict", "-a"], ["--display"], ["--display", "--explain"],
+                     ["--skeleton"]):
             args = [*mode, "--max-line=4K"]
             want = run_from_file(*args, "-j", "1", stdin=self.stdin)
             self.assertEqual(want[0], 1)
@@ -131,6 +132,13 @@ class TestSameAsOneThread(unittest.TestCase):
         self.assertEqual(err, b"punycode: name 1, byte 1: not valid UTF-8\n"
                               b"punycode: line 50001, byte 1: not valid UTF-8\n")
         self.assertTrue(out.endswith(b"\xFF\nxn--tda\n"))
+
+    def test_explanations_alone_do_not_fail(self):
+        # A Cyrillic letter among Latin ones keeps its "xn--" form, and --explain says why.
+        stdin = ("\u0430pple.com\n" * 20000).encode()
+        want = run_from_file("--display", "--explain", stdin=stdin)
+        self.assertEqual((want[0], want[2].count(b"\n")), (0, 20000))
+        self.assertEqual(run_from_file("--display", "--explain", "-j", "3", stdin=stdin), want)
 
     def test_empty_and_tiny_inputs(self):
         for stdin in (b"", b"\n", b"\r", b"\r\n", UUML, b"\xFF\r\n\xFF"):
