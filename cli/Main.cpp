@@ -666,6 +666,27 @@ class TConverter {
   std::vector<TCopiedLabel> FCopied;  // reused, so that a line allocates nothing
 };
 
+// One line or NAME through the converter into out, as the command answers it, here and on
+// the threads of --jobs: copy(text) when it cannot be converted, and say(why, failed) for
+// what standard error is told of it (failed when it counts as a line in error).
+template <class TCopy, class TSay>
+void Answer(TConverter& converter, std::string& out, std::string_view text, TCopy&& copy,
+            TSay&& say) {
+  if (!converter.Convert(out, text)) {
+    say(converter.Failure(), true);
+    copy(text);
+  } else if (converter.TakeDisplayError()) {
+    say(converter.Failure(), true);
+  } else {
+    // --explain's reasons, one report each.
+    for (std::string_view rest = converter.Explanation(); !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      say(TFailure{rest.substr(0, end)}, false);
+      rest.remove_prefix(std::min(rest.size(), end + 1));
+    }
+  }
+}
+
 // Lines and NAMEs through the converter into the output; keeps the count of lines and
 // whether everything was converted.
 class TFilter {
@@ -686,20 +707,15 @@ class TFilter {
   // reported and copied unchanged.
   void Convert(const char* unit, unsigned long long number, std::string_view text,
                std::string_view ending) {
-    if (!FConverter.Convert(FOutput.Buffer(), text)) {
-      Fail(unit, number, FConverter.Failure());
-      FOutput.Copy(text);
-    } else if (FConverter.TakeDisplayError()) {
-      Fail(unit, number, FConverter.Failure());
-    } else {
-      for (std::string_view rest = FConverter.Explanation(); !rest.empty();) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        std::fprintf(stderr, "punycode: %s %llu: %.*s\n", unit, number,
-                     static_cast<int>(line.size()), line.data());
-        rest.remove_prefix(std::min(rest.size(), end + 1));
-      }
-    }
+    Answer(
+        FConverter, FOutput.Buffer(), text, [&](std::string_view copied) { FOutput.Copy(copied); },
+        [&](const TFailure& said, bool failed) {
+          if (failed) {
+            Fail(unit, number, said);
+          } else {
+            Report(unit, number, said);
+          }
+        });
     FOutput.Copy(ending);
     FOutput.LineDone(FLineBuffered);
   }
@@ -987,25 +1003,17 @@ class TBlockFilter {
     return converters;
   }
 
-  // On a worker thread: as TFilter::Convert, into the block.
+  // On a worker thread: as TFilter::Convert, into the block, its reports formatted here.
   void ConvertBlock(std::size_t worker, TBlock& block) {
     TConverter& converter = *FConverters[worker];
     unsigned long long number = block.FirstLine;
     ForEachLine(block.Input, [&](std::string_view text, std::string_view ending) {
-      if (!converter.Convert(block.Output, text)) {
-        FormatReport(block.Reports, "line", number, converter.Failure());
-        block.Failed = true;
-        block.Output += text;
-      } else if (converter.TakeDisplayError()) {
-        FormatReport(block.Reports, "line", number, converter.Failure());
-        block.Failed = true;
-      } else {
-        for (std::string_view rest = converter.Explanation(); !rest.empty();) {
-          const std::size_t end = rest.find('\n');
-          FormatReport(block.Reports, "line", number, {rest.substr(0, end)});
-          rest.remove_prefix(std::min(rest.size(), end + 1));
-        }
-      }
+      Answer(
+          converter, block.Output, text, [&](std::string_view copied) { block.Output += copied; },
+          [&](const TFailure& said, bool failed) {
+            FormatReport(block.Reports, "line", number, said);
+            block.Failed = block.Failed || failed;
+          });
       block.Output += ending;
       ++number;
     });
