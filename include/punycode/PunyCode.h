@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
@@ -243,6 +244,11 @@ enum TIdnaError : std::uint32_t {
   ieA4_1 = 1u << 20,  // a name empty or longer than 253 (VerifyDnsLength)
   ieA4_2 = 1u << 21,  // a label empty or longer than 63 (VerifyDnsLength)
   ieX4_2 = 1u << 22,  // ToUnicode: an empty label, other than a last one after a full stop
+  // Beyond the conformance data: e-mail addresses (EmailToAscii, EmailToUnicode).
+  ieLocalPart = 1u << 23,  // no "@", or a local part empty, over 64 bytes, not UTF-8, or
+                           // neither a dot-atom nor a quoted string (RFC 5321 4.1.2)
+  ieSmtpUtf8 = 1u << 24,   // a local part that is not ASCII: the address needs SMTPUTF8
+                           // (RFC 6531) and is converted all the same
 };
 
 // ToASCII: the name in ASCII-compatible form, each label that is not ASCII as "xn--" and its
@@ -271,8 +277,64 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
                                                            const TIdnaOptions& options = {});
 
 // The codes of errors in the conformance data's spelling and order, one space apart:
-// "B1 V6"; "" for 0. Bits that name no code are left out.
+// "B1 V6"; "" for 0. Bits that name no code of the data, the e-mail bits among them, are
+// left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
+
+// Errors in words: each code with a short sentence, in the order of IdnaErrorCodes, "; "
+// apart: "B1: ...; V6: a label must not start with a combining mark"; "" for 0. The e-mail
+// bits are "LOCAL" and "SMTPUTF8"; bits that name nothing are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorText(TIdnaErrors errors);
+
+// One label in error, as the conversions below report it.
+struct TIdnaLabelError {
+  std::size_t Index = 0;   // the label's place in the name, from 0
+  std::size_t Offset = 0;  // its first byte in the input name
+  std::size_t Length = 0;  // its length in bytes in the input name, full stops left out
+  TIdnaErrors Errors = 0;  // its own errors (A4_1, on the whole name, belongs to none)
+};
+
+// As IdnaToAscii and IdnaToUnicode on UTF-8, the same result and errors, also telling in
+// labels each label in error, in order (labels is cleared first; it stays empty when errors
+// is 0). The caller needs no second conversion to learn where a name went wrong.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
+                                                      std::vector<TIdnaLabelError>& labels,
+                                                      const TIdnaOptions& options = {});
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
+                                                        std::vector<TIdnaLabelError>& labels,
+                                                        const TIdnaOptions& options = {});
+PUNYCODE_EXPORT void AppendIdnaToAscii(std::string& result, std::string_view name,
+                                       TIdnaErrors& errors, std::vector<TIdnaLabelError>& labels,
+                                       const TIdnaOptions& options = {});
+PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view name,
+                                         TIdnaErrors& errors, std::vector<TIdnaLabelError>& labels,
+                                         const TIdnaOptions& options = {});
+
+// URL hosts and e-mail addresses: names as they arrive inside other text.
+
+// The host of a URL of a special scheme (http, https, ws, wss, ftp, file), as the URL
+// Standard's host parser reads it and its serialiser writes it: percent-decoded, then a
+// bracketed IPv6 address in canonical compressed form, a name that ends in a number as an
+// IPv4 address (decimal, octal "017" and hexadecimal "0x7f" parts), any other name by IDNA
+// with the default options and without the forbidden domain code points (space, "/", ":",
+// "@", "%", controls, ...). host is UTF-8, without port or user information. valid is false
+// where the URL Standard fails the host, the empty one included; the result is then "".
+[[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToAscii(std::string_view host, bool& valid);
+
+// As UrlHostToAscii, with a name's labels then in Unicode form (UTF-8) for showing;
+// addresses are written as UrlHostToAscii writes them.
+[[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToUnicode(std::string_view host, bool& valid);
+
+// An e-mail address (UTF-8): the domain after the last "@" converted by IDNA with
+// StrictIdnaOptions, as a mail system looks it up, the local part before it kept byte for
+// byte. An address literal ("[192.0.2.1]") is kept too. errors holds the domain's errors and
+// the e-mail bits: ieLocalPart for a local part that is not one, ieSmtpUtf8 for one that is
+// not ASCII. The result is the converted address whatever the errors; without "@" it is the
+// address unchanged.
+[[nodiscard]] PUNYCODE_EXPORT std::string EmailToAscii(std::string_view address,
+                                                       TIdnaErrors& errors);
+[[nodiscard]] PUNYCODE_EXPORT std::string EmailToUnicode(std::string_view address,
+                                                         TIdnaErrors& errors);
 
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
 // For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
