@@ -296,7 +296,9 @@ struct TIdnaLabelError {
 
 // As IdnaToAscii and IdnaToUnicode on UTF-8, the same result and errors, also telling in
 // labels each label in error, in order (labels is cleared first; it stays empty when errors
-// is 0). The caller needs no second conversion to learn where a name went wrong.
+// is 0). The caller needs no second conversion to learn where a name went wrong; labels
+// grows by one entry per label while a name is processed, so that a reused vector soon
+// allocates no more.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
                                                       std::vector<TIdnaLabelError>& labels,
                                                       const TIdnaOptions& options = {});

@@ -127,8 +127,8 @@ class TTextBuffer {
 // The processed name: steps 1 to 4 of section 4, with the errors they found.
 class TProcessedName {
  public:
-  // labels, when given, holds an entry for every label of the name, which receives the
-  // label's own errors.
+  // labels, when given, receives an entry for every label of the name, with the label's own
+  // errors.
   template <class TChar>
   TProcessedName(std::basic_string_view<TChar> name, const TIdnaOptions& options,
                  std::vector<TIdnaLabelError>* labels = nullptr) {
@@ -147,11 +147,10 @@ class TProcessedName {
       FErrors = bidiErrors = 0;
       const bool empty = ConvertLabel(all, start, stop, options, bidiErrors, bidiDomain) && !root;
       if (empty) FEmptyLabelErrors = ieX4_2;
-      if (labels != nullptr && index < labels->size()) {
-        TIdnaLabelError& label = (*labels)[index];
-        label.Errors = FErrors | (empty ? FEmptyLabelErrors : 0);
-        // Held back until the whole name says whether the Bidi rule applies.
-        label.Errors |= bidiErrors << BidiShift;
+      if (labels != nullptr) {
+        // The Bidi errors wait until the whole name says whether the Bidi rule applies.
+        labels->push_back(
+            {index, 0, 0, FErrors | (empty ? FEmptyLabelErrors : 0) | bidiErrors << BidiShift});
       }
       FErrors |= errorsBefore;
       bidiErrors |= bidiBefore;
@@ -402,14 +401,19 @@ PUNYCODE_ALWAYS_INLINE void AppendUtf8Name(std::string& result, std::string_view
   result.append(name);
 }
 
-// One entry per label of a UTF-8 name, with where the label lies in it: the labels end at
-// the characters that map to a full stop. Normalisation neither makes nor takes full stops,
-// so these are the labels that the processing splits.
-void FindLabels(std::string_view name, std::vector<TIdnaLabelError>& labels) {
+// Where each label of a UTF-8 name lies in it: the labels end at the characters that map
+// to a full stop. Normalisation neither makes nor takes full stops, so these are the labels
+// that the processing split, one entry each.
+void PlaceLabels(std::string_view name, std::vector<TIdnaLabelError>& labels) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  std::size_t index = 0;
   std::size_t labelStart = 0;
   const auto endLabel = [&](std::size_t stop, std::size_t next) {
-    labels.push_back({labels.size(), labelStart, stop - labelStart, 0});
+    if (index < labels.size()) {
+      labels[index].Offset = labelStart;
+      labels[index].Length = stop - labelStart;
+    }
+    ++index;
     labelStart = next;
   };
   for (std::size_t pos = 0; pos < name.size();) {
@@ -429,18 +433,26 @@ void FindLabels(std::string_view name, std::vector<TIdnaLabelError>& labels) {
   endLabel(name.size(), name.size());
 }
 
-// The processing with its labels: a name without errors takes the usual paths and costs
-// what it costs there; one in error is processed again in full, which finds its labels.
+// The processing with its labels in one pass. An ASCII name takes the usual paths, and only
+// when it is in error the full processing too, which costs little on ASCII.
 template <bool ToAscii>
 void AppendWithLabels(std::string& result, std::string_view name, TIdnaErrors& errors,
                       std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
   labels.clear();
   const std::size_t start = result.size();
-  AppendUtf8Name<ToAscii>(result, name, errors, options);
-  if (errors == 0) return;
-  result.resize(start);
-  FindLabels(name, labels);
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    AppendUtf8Name<ToAscii>(result, name, errors, options);
+    if (errors == 0) return;
+    result.resize(start);
+  }
   AppendProcessed<ToAscii>(result, name, errors, options, &labels);
+  if (errors == 0) {
+    labels.clear();
+    return;
+  }
+  PlaceLabels(name, labels);
   // ToASCII tells an empty label by its length (A4_2), not by X4_2.
   const TIdnaErrors own = ToAscii ? ~(ieX4_2 | ieA4_1) : ~TIdnaErrors{0};
   labels.erase(std::remove_if(labels.begin(), labels.end(),
