@@ -47,11 +47,6 @@ constexpr bool ParseIpv4Number(std::string_view part, std::uint64_t& value) noex
   return true;
 }
 
-constexpr std::string_view LastPart(std::string_view text) noexcept {
-  const std::size_t dot = text.rfind('.');
-  return dot == text.npos ? text : text.substr(dot + 1);
-}
-
 // The IPv4 parser on a host that ends in a number; false where it fails.
 constexpr bool ParseIpv4(std::string_view host, std::uint32_t& address) noexcept {
   // One empty last part, "127.0.0.1.", is only a validation error.
@@ -76,11 +71,18 @@ constexpr bool ParseIpv4(std::string_view host, std::uint32_t& address) noexcept
   return true;
 }
 
-void AppendIpv4(std::string& out, std::uint32_t address) {
+// The serialiser: four decimal numbers.
+void AssignIpv4(std::string& out, std::uint32_t address) {
+  char text[16];
+  char* to = text;
   for (int shift = 24; shift >= 0; shift -= 8) {
-    out += std::to_string(address >> shift & 0xFF);
-    if (shift > 0) out += '.';
+    const unsigned part = address >> shift & 0xFF;
+    if (part >= 100) *to++ = static_cast<char>('0' + part / 100);
+    if (part >= 10) *to++ = static_cast<char>('0' + part / 10 % 10);
+    *to++ = static_cast<char>('0' + part % 10);
+    if (shift > 0) *to++ = '.';
   }
+  out.assign(text, static_cast<std::size_t>(to - text));
 }
 
 // The IPv6 parser on what stands between the brackets.
@@ -156,7 +158,7 @@ constexpr bool ParseIpv6(std::string_view input, std::array<std::uint16_t, 8>& a
 }
 
 // The serialiser: the first longest run of two or more zero pieces becomes "::".
-void AppendIpv6(std::string& out, const std::array<std::uint16_t, 8>& address) {
+void AssignIpv6(std::string& out, const std::array<std::uint16_t, 8>& address) {
   std::size_t compress = 8;
   std::size_t longest = 1;
   for (std::size_t j = 0; j < 8;) {
@@ -170,10 +172,13 @@ void AppendIpv6(std::string& out, const std::array<std::uint16_t, 8>& address) {
     j += run > 0 ? run : 1;
   }
   constexpr std::string_view Digits = "0123456789abcdef";
-  out += '[';
+  char text[41];  // eight pieces of four digits, seven colons, the brackets
+  char* to = text;
+  *to++ = '[';
   for (std::size_t j = 0; j < 8; ++j) {
     if (j == compress) {
-      out += j == 0 ? "::" : ":";
+      *to++ = ':';
+      if (j == 0) *to++ = ':';
       j += longest - 1;
       continue;
     }
@@ -182,11 +187,74 @@ void AppendIpv6(std::string& out, const std::array<std::uint16_t, 8>& address) {
       const unsigned digit = address[j] >> shift & 0xF;
       if (digit == 0 && !started && shift > 0) continue;
       started = true;
-      out += Digits[digit];
+      *to++ = Digits[digit];
     }
-    if (j != 7) out += ':';
+    if (j != 7) *to++ = ':';
   }
-  out += ']';
+  *to++ = ']';
+  out.assign(text, static_cast<std::size_t>(to - text));
+}
+
+// What one pass over a host tells, by byte.
+enum TByteClass : std::uint8_t {
+  bcHigh = 1,       // beyond ASCII
+  bcPercent = 2,    // "%"
+  bcForbidden = 4,  // a forbidden domain code point
+  bcNotNumber = 8,  // no part of an IPv4 address: not a hexadecimal digit, "x", "X" or "."
+};
+
+constexpr bool IsForbiddenByte(unsigned c) noexcept {
+  return c < 0x20 || c == 0x7F ||
+         std::string_view(" #%/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+inline constexpr std::array<std::uint8_t, 256> ByteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (unsigned c = 0; c < 256; ++c) {
+    unsigned bits = 0;
+    if (c >= 0x80) bits |= bcHigh;
+    if (c == '%') bits |= bcPercent;
+    if (c < 0x80 && IsForbiddenByte(c)) bits |= bcForbidden;
+    if (!(HexValue(static_cast<char>(c)) >= 0 || c == 'x' || c == 'X' || c == '.')) {
+      bits |= bcNotNumber;
+    }
+    classes[c] = static_cast<std::uint8_t>(bits);
+  }
+  return classes;
+}();
+
+// Four lookups at a time, for hosts are short and this runs on every one.
+std::uint8_t ClassesOf(std::string_view text) noexcept {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  std::size_t j = 0;
+  for (; j + 4 <= size; j += 4) {
+    a |= ByteClasses[bytes[j]];
+    b |= ByteClasses[bytes[j + 1]];
+    c |= ByteClasses[bytes[j + 2]];
+    d |= ByteClasses[bytes[j + 3]];
+  }
+  for (; j < size; ++j)
+    a |= ByteClasses[bytes[j]];
+  return static_cast<std::uint8_t>(a | b | c | d);
+}
+
+// "127.0.0.1" as such addresses are written, four decimal numbers below 256 without
+// leading zeros, is its own serialisation: the common case needs no parsing.
+constexpr bool IsCanonicalIpv4(std::string_view host) noexcept {
+  unsigned parts = 0;
+  for (std::size_t j = 0; j < host.size();) {
+    unsigned value = 0;
+    std::size_t digits = 0;
+    for (; j < host.size() && IsDigit(host[j]) && digits < 4; ++j, ++digits)
+      value = value * 10 + static_cast<unsigned>(host[j] - '0');
+    if (digits == 0 || value > 255 || (digits > 1 && host[j - digits] == '0')) return false;
+    if (++parts == 4) return j == host.size();
+    if (j == host.size() || host[j] != '.') return false;
+    ++j;
+  }
+  return false;
 }
 
 // Percent-decoding: "%" and two hexadecimal digits is a byte; any other "%" stays.
@@ -207,26 +275,7 @@ std::string_view PercentDecode(std::string_view input, char* buffer) noexcept {
 }  // namespace
 
 bool IsForbiddenDomainByte(unsigned char c) noexcept {
-  switch (c) {
-    case ' ':
-    case '#':
-    case '%':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-    case 0x7F:
-      return true;
-    default:
-      return c < 0x20;
-  }
+  return (ByteClasses[c] & bcForbidden) != 0;
 }
 
 std::size_t FindForbiddenDomainByte(std::string_view text) noexcept {
@@ -240,11 +289,16 @@ bool EndsInNumber(std::string_view host) noexcept {
     if (host.size() == 1) return false;
     host.remove_suffix(1);
   }
-  const std::string_view last = LastPart(host);
-  if (last.empty()) return false;
+  // From the end, so that the last letter of most names settles it at once.
+  std::size_t start = host.size();
   bool digits = true;
-  for (const char c : last)
+  for (; start > 0 && host[start - 1] != '.'; --start) {
+    const char c = host[start - 1];
+    if ((ByteClasses[static_cast<unsigned char>(c)] & bcNotNumber) != 0) return false;
     digits = digits && IsDigit(c);
+  }
+  const std::string_view last = host.substr(start);
+  if (last.empty()) return false;
   std::uint64_t value;
   return digits || ParseIpv4Number(last, value);
 }
@@ -259,39 +313,66 @@ std::string ParseUrlHost(std::string_view host, bool toUnicode, bool& valid) {
         !ParseIpv6(host.substr(1, host.size() - 2), address)) {
       return result;
     }
-    result.reserve(41);  // the longest serialisation: eight pieces of four digits
-    AppendIpv6(result, address);
+    AssignIpv6(result, address);
     valid = true;
     return result;
   }
-  // Decoded text is never longer than its source: names of ordinary length decode on the
+  // Decoded text is never longer than its source: hosts of ordinary length decode on the
   // stack.
   constexpr std::size_t StackSize = 256;
   char stack[StackSize];
   std::string heap;
+  // The address as addresses are mostly written, found before anything else is looked at.
+  if (IsCanonicalIpv4(host)) {
+    result.assign(host);
+    valid = true;
+    return result;
+  }
   std::string_view domain = host;
-  if (host.find('%') != host.npos) {
+  std::uint8_t classes = ClassesOf(host);
+  if ((classes & bcPercent) != 0) {
     char* buffer = stack;
     if (host.size() > StackSize) {
       heap.resize(host.size());
       buffer = heap.data();
     }
     domain = PercentDecode(host, buffer);
+    classes = ClassesOf(domain);
+  }
+  std::uint32_t address;
+  if ((classes & bcHigh) == 0) {
+    // IDNA gives ASCII back lowered, or fails it: a forbidden code point stays one.
+    if ((classes & bcForbidden) != 0) return result;
+    // Nothing but the parts of numbers, which IDNA would only lower.
+    if ((classes & bcNotNumber) == 0 && domain.size() <= StackSize) {
+      char lowered[StackSize];
+      for (std::size_t j = 0; j < domain.size(); ++j) {
+        const char c = domain[j];
+        lowered[j] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+      }
+      const std::string_view name(lowered, domain.size());
+      if (EndsInNumber(name)) {
+        if (!ParseIpv4(name, address)) return result;
+        AssignIpv4(result, address);
+        valid = true;
+        return result;
+      }
+    }
   }
   TIdnaErrors errors = 0;
-  result = IdnaToAscii(domain, errors);
-  if (errors != 0 || result.empty() || FindForbiddenDomainByte(result) != result.npos) {
+  AppendIdnaToAscii(result, domain, errors);
+  // Mapping may make a forbidden code point of another: U+FF0F is "/".
+  if (errors != 0 || result.empty() ||
+      ((classes & bcHigh) != 0 && FindForbiddenDomainByte(result) != result.npos)) {
     result.clear();
     return result;
   }
   if (EndsInNumber(result)) {
-    std::uint32_t address;
     if (!ParseIpv4(result, address)) {
       result.clear();
       return result;
     }
-    result.clear();
-    AppendIpv4(result, address);
+    AssignIpv4(result, address);
   } else if (toUnicode) {
     // A valid ASCII form has nothing left for ToUnicode to find in error.
     result = IdnaToUnicode(result, errors);
