@@ -1,5 +1,6 @@
 // The host parser of the URL Standard for special schemes, and the serialisers of what it
 // gives: an IPv6 address, an IPv4 address, or a domain put through IDNA.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The URL host parser's parts that the e-mail conversion and tests share. Internal to the
-// library.
+// The URL host parser and its parts, which the rest of the library may call. Internal to
+// the library.
 #ifndef PUNYCODE_SRC_URL_URLHOST_H
 #define PUNYCODE_SRC_URL_URLHOST_H
 
