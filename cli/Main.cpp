@@ -549,16 +549,23 @@ std::string NotAllowed(char c, std::string_view where) {
 }
 
 // One line per label in error, 'label 2 "xn--a": P4: not valid Punycode', labels counted
-// from 1 within text, then the errors of the whole name.
+// from 1 within text, then the errors of the whole name. A name of many labels in error
+// gets the first few and a count, so that one line cannot flood the terminal.
 void DescribeLabels(std::string& message, std::string_view text, TIdnaErrors errors,
                     const std::vector<TIdnaLabelError>& labels) {
+  constexpr std::size_t MostLabels = 8;
   TIdnaErrors told = 0;
-  for (const TIdnaLabelError& label : labels) {
+  for (std::size_t j = 0; j < labels.size(); ++j) {
+    const TIdnaLabelError& label = labels[j];
+    told |= label.Errors;
+    if (j >= MostLabels) continue;
     if (!message.empty()) message += '\n';
     message += "label " + std::to_string(label.Index + 1) + " \"" +
                Abridged(text.substr(label.Offset, label.Length)) +
                "\": " + IdnaErrorText(label.Errors);
-    told |= label.Errors;
+  }
+  if (labels.size() > MostLabels) {
+    message += "\nand " + std::to_string(labels.size() - MostLabels) + " more labels in error";
   }
   if (const TIdnaErrors rest = errors & ~told; rest != 0) {
     if (!message.empty()) message += '\n';

@@ -224,6 +224,11 @@ class TestIdna(unittest.TestCase):
                          (1, "ok.xn--a-.fine.xn--b-\u3002com\n".encode(),
                           b'punycode: name 1: label 2 "xn--a-": ' + P4 + b"\n"
                           b'punycode: name 1: label 4 "xn--b-": ' + P4 + b"\n"))
+        # Beyond eight, the labels in error are counted, not listed.
+        code, out, err = run(".".join(["xn--a-"] * 20))
+        self.assertEqual(err.split(b"\n")[7:], [b'punycode: name 1: label 8 "xn--a-": ' + P4,
+                                                b"punycode: name 1: and 12 more labels in error",
+                                                b""])
         # A control character is shown escaped, never sent to the terminal.
         self.assertEqual(run("-u", "xn--a\x1b")[2],
                          b'punycode: name 1: label 1 "xn--a\\x1B": ' + P4 + b"\n")
