@@ -608,8 +608,17 @@ THostSpan FindUrlHost(std::string_view url) {
     const auto slash = [&](std::size_t at) {
       return at < url.size() && (url[at] == '/' || url[at] == '\\');
     };
-    if (!slash(start) || !slash(start + 1)) return span;
-    start += 2;
+    // The special schemes but file take any number of slashes, none included, before the
+    // host, as the URL Standard reads them; the others need "//".
+    const bool special =
+        name == "http" || name == "https" || name == "ws" || name == "wss" || name == "ftp";
+    if (special) {
+      while (slash(start))
+        ++start;
+    } else {
+      if (!slash(start) || !slash(start + 1)) return span;
+      start += 2;
+    }
   }
   std::size_t end = start;
   while (end < url.size() && std::string_view("/?#\\").find(url[end]) == std::string_view::npos)

@@ -386,16 +386,19 @@ class TestPastedText(unittest.TestCase):
         ("http://0x7f.1/", "http://127.0.0.1/", "http://127.0.0.1/"),
         ("B\u00FCcher.example/path", "xn--bcher-kva.example/path", "b\u00FCcher.example/path"),
         ("file:///etc/hosts", "file:///etc/hosts", "file:///etc/hosts"),
+        ("HTTPS:\\\\B\u00FCcher.example", "HTTPS:\\\\xn--bcher-kva.example",
+         "HTTPS:\\\\b\u00FCcher.example"),
+        ("http:B\u00FCcher.example", "http:xn--bcher-kva.example", "http:b\u00FCcher.example"),
         ("http://1.2.3.09/", None, None),
         ("http://[1:2:3:4:5:6:7:8:9]/", None, None),
         ("http://exa mple.com/", None, None),
         ("mailto:user@example.com", None, None),
     ]
     URL_ERRORS = [
-        (8, 'host "1.2.3.09": not a valid IPv4 address'),
-        (9, 'host "[1:2:3:4:5:6:7:8:9]": not a valid IPv6 address'),
-        (10, 'host "exa mple.com": a space is not allowed in a host'),
-        (11, "no host in this URL"),
+        (10, 'host "1.2.3.09": not a valid IPv4 address'),
+        (11, 'host "[1:2:3:4:5:6:7:8:9]": not a valid IPv6 address'),
+        (12, 'host "exa mple.com": a space is not allowed in a host'),
+        (13, "no host in this URL"),
     ]
 
     def check_urls(self, runner):
