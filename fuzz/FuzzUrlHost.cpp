@@ -2,7 +2,8 @@
 //
 // Beyond not crashing: a failed host gives ""; a valid one gives ASCII without forbidden
 // domain code points, which is itself a valid host that serialises to itself, and whose
-// Unicode form is valid and serialises back to the same ASCII.
+// Unicode form is valid and serialises back to the same ASCII; a name without "%" that is no
+// address is IDNA's ASCII form of it.
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(byte > 0x20 && byte != 0x7F);
     if (!address)
       FUZZ_REQUIRE(std::string_view("#%/:<>?@[\\]^|").find(c) == std::string_view::npos);
+  }
+  // A name without percent-encoding is what IDNA makes of it.
+  if (!address && host.find('%') == std::string_view::npos &&
+      !(ascii.back() >= '0' && ascii.back() <= '9')) {
+    PunyCode::TIdnaErrors errors = 0;
+    FUZZ_REQUIRE(IdnaToAscii(host, errors) == ascii && errors == 0);
   }
   bool again = false;
   FUZZ_REQUIRE(UrlHostToAscii(ascii, again) == ascii && again);

@@ -412,10 +412,10 @@ void AppendWithLabels(std::string& result, std::string_view name, TIdnaErrors& e
   }
   PlaceLabels(name, labels);
   // ToASCII tells an empty label by its length (A4_2), not by X4_2.
-  const TIdnaErrors own = ToAscii ? ~(ieX4_2 | ieA4_1) : ~TIdnaErrors{0};
+  constexpr TIdnaErrors Own = ToAscii ? ~TIdnaErrors{ieX4_2 | ieA4_1} : ~TIdnaErrors{0};
   labels.erase(std::remove_if(labels.begin(), labels.end(),
-                              [own](TIdnaLabelError& label) {
-                                label.Errors &= own;
+                              [](TIdnaLabelError& label) {
+                                label.Errors &= Own;
                                 return label.Errors == 0;
                               }),
                labels.end());
