@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -518,14 +519,40 @@ std::string Abridged(std::string_view text) {
   return Shown(text.substr(0, cut)) + "...";
 }
 
-// The URL Standard's forbidden domain code points, which are all ASCII.
+// The URL Standard's forbidden domain code points, which are all ASCII, by byte: this
+// looks at every byte of every name.
+constexpr std::array<bool, 256> ForbiddenInDomain = [] {
+  std::array<bool, 256> forbidden{};
+  for (unsigned c = 0; c < 0x20; ++c)
+    forbidden[c] = true;
+  for (const char c : std::string_view(" #%/:<>?@[\\]^|\x7F"))
+    forbidden[static_cast<unsigned char>(c)] = true;
+  return forbidden;
+}();
+
 bool IsForbiddenInDomain(unsigned char c) {
-  return c < 0x20 || c == 0x7F ||
-         std::string_view(" #%/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
+  return ForbiddenInDomain[c];
+}
+
+// Whether eight ASCII bytes are all letters, digits, "-" or ".", as nearly all bytes of a
+// converted name are: each range test sets a byte's top bit when it lies in the range.
+constexpr bool AllNameBytes(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u;
+  constexpr std::uint64_t Tops = 0x80 * Ones;
+  if ((word & Tops) != 0) return false;
+  const auto in = [word](std::uint64_t low, std::uint64_t high) {
+    return (word + (0x80 - low) * Ones) & ~(word + (0x7F - high) * Ones) & Tops;
+  };
+  return (in('a', 'z') | in('0', '9') | in('-', '.')) == Tops;
 }
 
 std::size_t FindForbiddenInDomain(std::string_view text) {
-  for (std::size_t j = 0; j < text.size(); ++j)
+  std::size_t j = 0;
+  for (std::uint64_t word; j + 8 <= text.size(); j += 8) {
+    std::memcpy(&word, text.data() + j, 8);
+    if (!AllNameBytes(word)) break;
+  }
+  for (; j < text.size(); ++j)
     if (IsForbiddenInDomain(static_cast<unsigned char>(text[j]))) return j;
   return text.npos;
 }

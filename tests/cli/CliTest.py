@@ -242,6 +242,8 @@ class TestIdna(unittest.TestCase):
             (" b\u00FCcher.example", b"a space is not allowed in a domain name"),
             ("a\tb", b"a tab is not allowed in a domain name"),
             ("a\uFF0Fb", b'"/" is not allowed in a domain name'),  # full-width solidus
+            ("www.example.com\uFF0Fpath", b'"/" is not allowed in a domain name'),
+            ("www.example.com.www.example.com.a\u3000b", b"a space is not allowed in a domain name"),
         ]
         for name, message in cases:
             for mode in ("-a", "-u", "--transitional"):

@@ -391,16 +391,17 @@ void PlaceLabels(std::string_view name, std::vector<TIdnaLabelError>& labels) {
   endLabel(name.size(), name.size());
 }
 
-// The processing with its labels in one pass. An ASCII name takes the usual paths, and only
-// when it is in error the full processing too, which costs little on ASCII.
+// The processing with its labels. A name of ordinary length takes the usual paths first,
+// and only when it is in error the full processing again, which finds the labels: names
+// without errors cost what they cost without labels. A long one is processed once, with
+// its labels, so that its memory is not taken twice.
 template <bool ToAscii>
 void AppendWithLabels(std::string& result, std::string_view name, TIdnaErrors& errors,
                       std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  constexpr std::size_t TwiceUpTo = 4096;
   labels.clear();
   const std::size_t start = result.size();
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
+  if (name.size() <= TwiceUpTo) {
     AppendUtf8Name<ToAscii>(result, name, errors, options);
     if (errors == 0) return;
     result.resize(start);
