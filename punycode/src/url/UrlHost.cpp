@@ -2,6 +2,7 @@
 // gives: an IPv6 address, an IPv4 address, or a domain put through IDNA.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -108,11 +109,8 @@ constexpr bool ParseIpv6(std::string_view input, std::array<std::uint16_t, 8>& a
     }
     unsigned value = 0;
     std::size_t length = 0;
-    while (length < 4 && HexValue(at(p)) >= 0) {
-      value = value * 16 + static_cast<unsigned>(HexValue(at(p)));
-      ++p;
-      ++length;
-    }
+    for (int digit; length < 4 && (digit = HexValue(at(p))) >= 0; ++p, ++length)
+      value = value * 16 + static_cast<unsigned>(digit);
     if (at(p) == '.') {
       // An IPv4 address in the last two pieces.
       if (length == 0 || piece > 6) return false;
@@ -183,13 +181,11 @@ void AssignIpv6(std::string& out, const std::array<std::uint16_t, 8>& address) {
       j += longest - 1;
       continue;
     }
-    bool started = false;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-      const unsigned digit = address[j] >> shift & 0xF;
-      if (digit == 0 && !started && shift > 0) continue;
-      started = true;
-      *to++ = Digits[digit];
-    }
+    // The shortest form: as many digits as the piece has significant nibbles, one at least.
+    const unsigned piece = address[j];
+    const int digits = piece == 0 ? 1 : static_cast<int>((std::bit_width(piece) + 3) / 4);
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+      *to++ = Digits[piece >> shift & 0xF];
     if (j != 7) *to++ = ':';
   }
   *to++ = ']';
