@@ -46,6 +46,8 @@ const TEmailCase Addresses[] = {
     {"user@a_b.example", "user@a_b.example", ieU1},
     {"user@-a.example", "user@-a.example", ieV3},
     {"user@xn--999999999a.example", "user@xn--999999999a.example", ieP4},
+    {"user@", "user@", ieA4_1 | ieA4_2},  // an empty domain
+    {"user@example..com", "user@example..com", ieA4_2},
     {"@", "@", ieLocalPart | ieA4_1 | ieA4_2},
 };
 
