@@ -42,8 +42,9 @@
 
 namespace PunyCode {
 
-// TPunycodeStatus, the result of the codec routines: pcSuccess, pcBadInput, pcBigOutput,
-// pcOverflow, each explained where it is declared, in PunyCodeStatus.h.
+// The codec: Punycode (RFC 3492) text of one label, to and from 16-bit units or code points,
+// on the caller's buffers, with a measuring mode. TPunycodeStatus, its result (pcSuccess,
+// pcBadInput, pcBigOutput, pcOverflow), is explained where PunyCodeStatus.h declares it.
 
 // A short lower-case name of a status: "success", "bad input", "big output", "overflow";
 // "unknown status" for any other value.
@@ -91,13 +92,13 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
                char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;
 
-// The same two routines on Unicode code points (UTF-32) instead of 16-bit units, so that
-// a character outside the Basic Multilingual Plane is one code point, as resolvers and
-// browsers count it. Only Unicode scalar values are accepted: the encoder returns
+// PunycodeEncode and PunycodeDecode on Unicode code points (UTF-32) instead of 16-bit units,
+// so that a character outside the Basic Multilingual Plane is one code point, as resolvers
+// and browsers count it. Only Unicode scalar values are accepted: the encoder returns
 // pcBadInput, before it writes anything, for an input value above 0x10FFFF or in the
 // surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
-// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above, scratch
-// memory included.
+// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as the 16-bit routines,
+// scratch memory included.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char32_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -121,6 +122,38 @@ PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outp
                         caseFlags);
 }
 
+// UTF conversions: between UTF-8, UTF-16 and code points, each ill-formed sequence or value
+// that is not a scalar value becoming U+FFFD, and the search for ill-formed UTF-8.
+
+// UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
+// becomes U+FFFD. Zero units are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf16ToUtf8(std::u16string_view source);
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
+// Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
+
+// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
+// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
+
+// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
+// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
+
+// Utf8ToUtf32 and Utf32ToUtf8, appending the converted text to result instead of returning
+// it, so that a caller converting many texts can reuse one buffer. The length is measured
+// first: result grows at most once per call, and not at all while its capacity suffices.
+PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
+PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
+
+// The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
+// std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
+[[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
+
+// The plain domain layer: names split at U+002E, each label converted by RFC 3492 alone or
+// copied, with no mapping, normalisation or checks; these routines never fail.
+
 // The ACE prefix that marks an encoded label; written in lower case, recognised in any case.
 inline constexpr std::string_view AcePrefix = "xn--";
 
@@ -140,28 +173,6 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string DomainToUnicode(std::string_view source);
 
-// UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
-// becomes U+FFFD. Zero units are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::string Utf16ToUtf8(std::u16string_view source);
-
-// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
-// Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
-
-// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
-// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
-
-// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
-// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
-[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
-
-// As the two above, appending the converted text to result instead of returning it, so that
-// a caller converting many texts can reuse one buffer. The length is measured first: result
-// grows at most once per call, and not at all while its capacity suffices.
-PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
-PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
-
 // DomainToAscii for names in UTF-8 (read up to the first zero char), on the code-point
 // codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
 // write it, where DomainToAscii would encode the two surrogate units. Splitting (U+002E
@@ -176,8 +187,8 @@ PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view 
 // label is copied byte for byte, without U+FFFD replacement. Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::string DomainToUnicodeUtf8(std::string_view source);
 
-// As the two above, appending the converted name to result instead of returning it, so
-// that a caller converting many names can reuse one buffer.
+// DomainToAsciiUtf8 and DomainToUnicodeUtf8, appending the converted name to result instead
+// of returning it, so that a caller converting many names can reuse one buffer.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source);
 
@@ -199,21 +210,17 @@ struct TCopiedLabel {
   TCopyReason Reason;
 };
 
-// The Append forms above, also listing in copied, in order, every label they copied
-// unconverted (copied is cleared first; it allocates only when a label is listed). The
-// result is the same as theirs.
+// AppendDomainToAsciiUtf8 and AppendDomainToUnicodeUtf8, also listing in copied, in order,
+// every label they copied unconverted (copied is cleared first; it allocates only when a
+// label is listed). The result is the same as theirs.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
                                              std::vector<TCopiedLabel>& copied);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
                                                std::vector<TCopiedLabel>& copied);
 
-// The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
-// std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
-[[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
-
 // IDNA processing as browsers and resolvers do it: UTS #46 (Unicode IDNA Compatibility
 // Processing, Unicode 17.0.0) with the Bidi rule of RFC 5893 and the joiner rules of
-// RFC 5892, beside the plain conversions above, which apply none of it. Names are mapped
+// RFC 5892, beside the plain domain layer, which applies none of it. Names are mapped
 // (case folded, compatibility forms replaced, ignorable characters removed), put into NFC,
 // split at U+002E (the ideographic and full-width full stops map to it), and each label is
 // decoded from "xn--" form where it has it and checked.
@@ -281,18 +288,21 @@ enum TIdnaError : std::uint32_t {
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
                                                       const TIdnaOptions& options = {});
 
-// ToUnicode: the name in Unicode form (UTF-8), each valid "xn--" label decoded. As above.
+// ToUnicode: the name in Unicode form (UTF-8), each valid "xn--" label decoded; otherwise as
+// IdnaToAscii.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
                                                         const TIdnaOptions& options = {});
 
-// As the two above, appending the result to result instead of returning it, so that a caller
-// converting many names can reuse one buffer. result is never cleared; errors is assigned.
+// IdnaToAscii and IdnaToUnicode, appending the result to result instead of returning it, so
+// that a caller converting many names can reuse one buffer. result is never cleared; errors
+// is assigned.
 PUNYCODE_EXPORT void AppendIdnaToAscii(std::string& result, std::string_view name,
                                        TIdnaErrors& errors, const TIdnaOptions& options = {});
 PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view name,
                                          TIdnaErrors& errors, const TIdnaOptions& options = {});
 
-// The same on UTF-16: a surrogate pair is one code point, a lone surrogate an error (V7).
+// IdnaToAscii and IdnaToUnicode on UTF-16: a surrogate pair is one code point, a lone
+// surrogate an error (V7).
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::u16string_view name, TIdnaErrors& errors,
                                                       const TIdnaOptions& options = {});
 [[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToUnicode(std::u16string_view name,
@@ -362,8 +372,8 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
                                                          TIdnaErrors& errors);
 
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
-// For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
-// text as std::u8string_view. Each gives exactly what its narrow form gives for the same
+// For C++20 callers who write UTF-8 as u8"...": each routine of this header that reads UTF-8,
+// with the text as std::u8string_view. Each gives exactly what its narrow form gives for the same
 // bytes, in the same type: std::string stays the library's one type for UTF-8 results.
 namespace Detail {
 inline std::string_view AsNarrow(std::u8string_view text) noexcept {
