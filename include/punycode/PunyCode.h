@@ -327,10 +327,8 @@ struct TIdnaLabelError {
   TIdnaErrors Errors = 0;  // its own errors (A4_1, on the whole name, belongs to none)
 };
 
-// As IdnaToAscii and IdnaToUnicode on UTF-8, the same result and errors, also telling in
-// labels each label in error, in order (labels is cleared first; it stays empty when errors
-// is 0). The caller needs no second conversion to learn where a name went wrong; labels
-// grows by one entry per label while a name is processed, so that a reused vector soon
+// IdnaToAscii and IdnaToUnicode on UTF-8 that also tell, in the same conversion, each label
+// in error, in order, in labels (cleared first; empty when errors is 0). A reused vector soon
 // allocates no more.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
                                                       std::vector<TIdnaLabelError>& labels,
@@ -347,25 +345,19 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
 
 // URL hosts and e-mail addresses: names as they arrive inside other text.
 
-// The host of a URL of a special scheme (http, https, ws, wss, ftp, file), as the URL
-// Standard's host parser reads it and its serialiser writes it: percent-decoded, then a
-// bracketed IPv6 address in canonical compressed form, a name that ends in a number as an
-// IPv4 address (decimal, octal "017" and hexadecimal "0x7f" parts), any other name by IDNA
-// with the default options and without the forbidden domain code points (space, "/", ":",
-// "@", "%", controls, ...). host is UTF-8, without port or user information. valid is false
-// where the URL Standard fails the host, the empty one included; the result is then "".
+// A URL's host (UTF-8, no port or user information) as the URL Standard's host parser reads
+// it for special schemes and its serialiser writes it: percent-decoded, IPv6 compressed
+// ("[::1]"), IPv4 from any of its forms ("0x7f.1"), else a name by IDNA without forbidden
+// domain code points. valid is false where the Standard fails the host; the result is "".
 [[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToAscii(std::string_view host, bool& valid);
 
 // As UrlHostToAscii, with a name's labels then in Unicode form (UTF-8) for showing;
 // addresses are written as UrlHostToAscii writes them.
 [[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToUnicode(std::string_view host, bool& valid);
 
-// An e-mail address (UTF-8): the domain after the last "@" converted by IDNA with
-// StrictIdnaOptions, as a mail system looks it up, the local part before it kept byte for
-// byte. An address literal ("[192.0.2.1]") is kept too. errors holds the domain's errors and
-// the e-mail bits: ieLocalPart for a local part that is not one, ieSmtpUtf8 for one that is
-// not ASCII. The result is the converted address whatever the errors; without "@" it is the
-// address unchanged.
+// An e-mail address (UTF-8): the domain after the last "@" by IDNA with StrictIdnaOptions
+// (an address literal "[...]" kept), the local part kept byte for byte. errors adds
+// ieLocalPart and ieSmtpUtf8; the result is the converted address whatever the errors.
 [[nodiscard]] PUNYCODE_EXPORT std::string EmailToAscii(std::string_view address,
                                                        TIdnaErrors& errors);
 [[nodiscard]] PUNYCODE_EXPORT std::string EmailToUnicode(std::string_view address,
