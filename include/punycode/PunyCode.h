@@ -5,6 +5,10 @@
 // anything but its arguments and memory of its own that it frees before it returns, so
 // all may be called from any thread at any time.
 //
+// The routines that return or append text throw std::bad_alloc when memory runs out, also
+// when a label longer than PunycodeFallbackLimit cannot have the codec's scratch memory
+// (the codec's routines return pcNoMemory instead); nothing else is ever thrown.
+//
 // The header is C++17, so that its users need not build as C++20 (the std::u8string_view
 // overloads appear only in C++20); tests/package compiles a C++17 user to hold it to that.
 // Include it as <punycode/PunyCode.h>. The installed package also answers to <PunyCode.h>,
@@ -45,10 +49,17 @@ enum TPunycodeStatus : std::uint8_t {
   pcBigOutput = 2,  // the output buffer is too small; never returned in measuring mode
   pcOverflow = 3,   // a 32-bit counter would pass 0xFFFFFFFF, or a decoded value does not
                     // fit the output unit (above 0xFFFF for char16_t, 0x10FFFF for char32_t)
+  pcNoMemory = 4,   // an input longer than PunycodeFallbackLimit could not have its scratch
+                    // memory; nothing was written
 };
 
-// A short lower-case name of a status: "success", "bad input", "big output", "overflow";
-// "unknown status" for any other value.
+// The longest input (units to encode, chars to decode) that the codec still converts when
+// its scratch memory cannot be had, by the loops that need none; their time grows with the
+// square of the length, which this keeps to a fraction of a second.
+inline constexpr std::uint32_t PunycodeFallbackLimit = 16384;
+
+// A short lower-case name of a status: "success", "bad input", "big output", "overflow",
+// "no memory"; "unknown status" for any other value.
 [[nodiscard]] PUNYCODE_EXPORT const char* PunycodeStatusName(TPunycodeStatus status) noexcept;
 
 // The case-flag arrays hold one byte per code point: non-zero for upper case, 0 for lower.
@@ -68,8 +79,9 @@ enum TPunycodeStatus : std::uint8_t {
 // Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
 // values from 0x80 on; any other input takes one block of scratch memory of at most 20
 // bytes per unit, freed before the call returns, so that the time grows as n log n.
-// Without that memory the call still succeeds, with the same results, in time
-// proportional to the length times the number of distinct values.
+// Without that memory an input of up to PunycodeFallbackLimit units still succeeds, with
+// the same results, in time proportional to the length times the number of distinct
+// values; a longer one returns pcNoMemory before anything is checked or written.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -87,8 +99,9 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // inputLength positions of caseFlags, nor past the decoded length on success.
 // Memory: none in measuring mode without caseFlags, nor for texts of up to 4,096 chars;
 // otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
-// the call returns, so that the time grows as n log n. Without that memory the call still
-// succeeds, with the same results, in time proportional to the square of the length.
+// the call returns, so that the time grows as n log n. Without that memory a text of up to
+// PunycodeFallbackLimit chars still succeeds, with the same results, in time proportional
+// to the square of the length; a longer one returns pcNoMemory.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
                char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;

@@ -6,6 +6,7 @@
 // code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
@@ -35,6 +36,14 @@ class TScratch {
   std::unique_ptr<T[]> FHeap;
   std::size_t FHeapSize = 0;
 };
+
+// The codec's status, except that a long label whose scratch memory was refused ends the
+// call as any allocation that fails does, instead of being copied as if it could not be
+// converted.
+TPunycodeStatus Checked(TPunycodeStatus status) {
+  if (status == pcNoMemory) throw std::bad_alloc();
+  return status;
+}
 
 // UTF-16 names on the 16-bit codec: the units go to the codec as they are.
 struct TUtf16Form {
@@ -150,7 +159,7 @@ bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TFo
   constexpr std::uint32_t StackCapacity = 512;
   char text[StackCapacity];
   std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = PunycodeEncode(length, units.data(), count, text);
+  const TPunycodeStatus status = Checked(PunycodeEncode(length, units.data(), count, text));
   if (status == pcSuccess) {
     result.append(AcePrefix);
     result.append(text, count);
@@ -158,7 +167,7 @@ bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TFo
   }
   if (status != pcBigOutput) return false;
   count = 0;
-  if (PunycodeEncode(length, units.data(), count) != pcSuccess) return false;
+  if (Checked(PunycodeEncode(length, units.data(), count)) != pcSuccess) return false;
   const std::size_t start = result.size();
   result.resize(start + AcePrefix.size() + count);
   std::copy(AcePrefix.begin(), AcePrefix.end(),
@@ -178,8 +187,8 @@ bool EncodesBackTo(std::basic_string_view<TUnit> decoded, std::string_view text,
   char* buffer = scratch.Reserve(text.size());
   // A canonical encoding has exactly the text's length; anything longer fails here.
   std::uint32_t length = static_cast<std::uint32_t>(text.size());
-  if (PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length, buffer) !=
-      pcSuccess) {
+  if (Checked(PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length,
+                             buffer)) != pcSuccess) {
     return false;
   }
   return EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
@@ -204,7 +213,7 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   // text's length always suffices and one call both validates and decodes.
   auto count = static_cast<std::uint32_t>(text.size());
   TUnit* units = unitScratch.Reserve(text.size());
-  if (PunycodeDecode(count, text.data(), count, units) != pcSuccess) return false;
+  if (Checked(PunycodeDecode(count, text.data(), count, units)) != pcSuccess) return false;
   const std::basic_string_view<TUnit> decoded(units, count);
   if (!EncodesBackTo(decoded, text, textScratch)) return false;
   TForm::AppendUnits(result, decoded);

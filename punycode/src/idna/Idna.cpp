@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,13 @@ using namespace Detail;
 constexpr char32_t IllFormed = 0xDFFF;
 // The codec counts in 32 bits.
 constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
+
+// The codec's status, except that a long label whose scratch memory was refused ends the
+// call as any allocation that fails does, instead of counting as an error of the name.
+TPunycodeStatus Checked(TPunycodeStatus status) {
+  if (status == pcNoMemory) throw std::bad_alloc();
+  return status;
+}
 
 // Step 1, Map, for one code point that is not ASCII.
 void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
@@ -201,7 +209,7 @@ class TProcessedName {
     const std::size_t from = FDecoded.size();
     FDecoded.resize(from + text.size());
     auto count = static_cast<std::uint32_t>(text.size());
-    if (PunycodeDecode(count, chars, count, FDecoded.data() + from) != pcSuccess) {
+    if (Checked(PunycodeDecode(count, chars, count, FDecoded.data() + from)) != pcSuccess) {
       FDecoded.resize(from);
       return false;
     }
@@ -264,9 +272,9 @@ bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScra
   if (label.size() > MaxCodecLength) return false;
   const auto length = static_cast<std::uint32_t>(label.size());
   const auto encode = [&](std::uint32_t& count, char* text) {
-    return withoutScratch && length > MaskedLimit
-               ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
-               : PunycodeEncode(length, label.data(), count, text);
+    return Checked(withoutScratch && length > MaskedLimit
+                       ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
+                       : PunycodeEncode(length, label.data(), count, text));
   };
   constexpr std::uint32_t StackCapacity = 512;
   char text[StackCapacity];

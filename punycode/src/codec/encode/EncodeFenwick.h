@@ -1,7 +1,8 @@
-// The Fenwick encoder, for labels of any length: (value, position) sorted once, and a
-// Fenwick tree over the positions counts the handled units before each occurrence, so the
-// whole label costs O(n log n). It takes one block of scratch memory, 20 bytes per unit at
-// most, and falls back to the in-place loop when that cannot be had. Internal to the library.
+// The Fenwick encoder, for labels of any length: the positions sorted by value once, and
+// the ranked bits of the handled positions (a Fenwick tree over blocks of bits) count the
+// handled units before each occurrence, so the whole label costs O(n log n). It takes one
+// block of scratch memory, 9 bytes per unit at most, and falls back to the in-place loop
+// when that cannot be had, up to PunycodeFallbackLimit units. Internal to the library.
 #ifndef PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
 #define PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
 
@@ -15,25 +16,26 @@
 #include "codec/reference/InPlace.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
+#include "codec/shared/RankedBits.h"
 #include "codec/shared/Scratch.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 
-// A Fenwick encoder's key: value << 32 | position.
-inline constexpr std::uint32_t FenwickValueShift = 32;
-
-// Sorts keys (positions ascending) by value, keeping the order of equal values: two passes
-// of a radix sort over 11-bit digits of the value, which cover every accepted value (at most
-// 0x10FFFF, 21 bits). spare has room for count keys.
-inline void SortByValue(std::uint64_t* keys, std::uint64_t* spare, std::uint32_t count) noexcept {
+// Sorts the positions of count units of input by the units' values, keeping the order of
+// positions with equal values: two passes of a radix sort over 11-bit digits of the value,
+// which cover every accepted value (at most 0x10FFFF, 21 bits). spare has room for count
+// positions.
+template <class TUnit>
+void SortByValue(const TUnit* input, std::uint32_t* positions, std::uint32_t* spare,
+                 std::uint32_t count) noexcept {
   constexpr std::uint32_t DigitBits = 11;
   constexpr std::uint32_t Buckets = 1u << DigitBits;
   static_assert(2 * DigitBits >= 21);
   std::uint32_t low[Buckets] = {};
   std::uint32_t high[Buckets] = {};
   for (std::uint32_t k = 0; k < count; ++k) {
-    const auto value = static_cast<std::uint32_t>(keys[k] >> FenwickValueShift);
+    const std::uint32_t value = input[positions[k]];
     ++low[value & (Buckets - 1)];
     ++high[value >> DigitBits & (Buckets - 1)];
   }
@@ -44,9 +46,11 @@ inline void SortByValue(std::uint64_t* keys, std::uint64_t* spare, std::uint32_t
     highStart += std::exchange(high[d], highStart);
   }
   for (std::uint32_t k = 0; k < count; ++k)
-    spare[low[keys[k] >> FenwickValueShift & (Buckets - 1)]++] = keys[k];
-  for (std::uint32_t k = 0; k < count; ++k)
-    keys[high[spare[k] >> (FenwickValueShift + DigitBits) & (Buckets - 1)]++] = spare[k];
+    spare[low[static_cast<std::uint32_t>(input[positions[k]]) & (Buckets - 1)]++] = positions[k];
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t value = input[spare[k]];
+    positions[high[value >> DigitBits & (Buckets - 1)]++] = spare[k];
+  }
 }
 
 template <class TUnit, bool Writing>
@@ -73,31 +77,37 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
     return pcSuccess;
   }
 
-  // One block: count sort keys (as many spare ones for the radix sort, which below a few
-  // thousand keys costs more than it saves), then the tree's counters of positions 1 to
-  // inputLength, the counter of x at x - 1.
+  // One block: the ranked bits of the handled positions, then the non-basic units'
+  // positions (as many spare ones for the radix sort, which below a few thousand costs
+  // more than it saves).
   constexpr std::uint32_t RadixFrom = 2048;
   const bool radix = count >= RadixFrom;
-  const std::size_t keyBytes = (radix ? 2 : 1) * sizeof(std::uint64_t) * count;
-  const TScratchBlock block = AllocateScratch(keyBytes + sizeof(std::uint32_t) * inputLength);
-  if (!block) return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
-  auto* keys = static_cast<std::uint64_t*>(block.get());
-  auto* tree = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(block.get()) + keyBytes);
-  const std::uint64_t size = inputLength;
+  const std::size_t bitBytes = TRankedBits::BytesFor(inputLength);
+  const std::size_t positionBytes = (radix ? 2 : 1) * sizeof(std::uint32_t) * count;
+  const TScratchBlock block = AllocateScratch(bitBytes + positionBytes);
+  if (!block) {
+    if (inputLength > PunycodeFallbackLimit) return pcNoMemory;
+    return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
+  }
+  TRankedBits handled;
+  handled.Attach(block.get(), inputLength);
+  auto* positions =
+      reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(block.get()) + bitBytes);
 
   for (std::uint32_t j = 0, k = 0; j < inputLength; ++j) {
-    const std::uint32_t c = input[j];
-    tree[j] = c < InitialN;
-    if (c >= InitialN) keys[k++] = std::uint64_t{c} << FenwickValueShift | j;
+    if (input[j] < InitialN) {
+      handled.Preset(j);
+    } else {
+      positions[k++] = j;
+    }
   }
-  for (std::uint64_t x = 1; x <= size; ++x) {
-    const std::uint64_t parent = x + (x & (0 - x));
-    if (parent <= size) tree[parent - 1] += tree[x - 1];
-  }
+  handled.BuildTree();
   if (radix) {
-    SortByValue(keys, keys + count, count);
+    SortByValue(input, positions, positions + count, count);
   } else {
-    std::sort(keys, keys + count);
+    std::sort(positions, positions + count, [input](std::uint32_t x, std::uint32_t y) {
+      return input[x] < input[y] || (input[x] == input[y] && x < y);
+    });
   }
 
   if (const TPunycodeStatus status =
@@ -106,37 +116,24 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
     return status;
   }
   struct TKeys {
-    const std::uint64_t* Keys;
-    std::uint32_t Value(std::uint32_t g) const noexcept {
-      return static_cast<std::uint32_t>(Keys[g] >> FenwickValueShift);
-    }
-    std::uint32_t Position(std::uint32_t g) const noexcept {
-      return static_cast<std::uint32_t>(Keys[g]);
-    }
+    const TUnit* Input;
+    const std::uint32_t* Positions;
+    std::uint32_t Value(std::uint32_t g) const noexcept { return Input[Positions[g]]; }
+    std::uint32_t Position(std::uint32_t g) const noexcept { return Positions[g]; }
   };
   // The handled units before a position.
   struct TCounter {
-    const std::uint64_t* Keys;
-    std::uint32_t* Tree;
-    std::uint64_t Size;
-    std::uint32_t Before(std::uint32_t p) const noexcept {
-      std::uint32_t before = 0;
-      for (std::uint64_t x = p; x > 0; x &= x - 1)
-        before += Tree[x - 1];
-      return before;
-    }
+    const std::uint32_t* Positions;
+    TRankedBits& Handled;
+    std::uint32_t Before(std::uint32_t p) const noexcept { return Handled.CountBefore(p); }
     void Handle(std::uint32_t from, std::uint32_t to) noexcept {
-      for (std::uint32_t e = from; e < to; ++e) {
-        for (std::uint64_t x = static_cast<std::uint32_t>(Keys[e]) + std::uint64_t{1}; x <= Size;
-             x += x & (0 - x)) {
-          ++Tree[x - 1];
-        }
-      }
+      for (std::uint32_t e = from; e < to; ++e)
+        Handled.Set(Positions[e]);
     }
   };
-  TCounter counter{keys, tree, size};
+  TCounter counter{positions, handled};
   if (const TPunycodeStatus status = WalkSorted<Writing, MaxDigits, MaxInt>(
-          TKeys{keys}, count, b, counter, capacity, output, flags, out);
+          TKeys{input, positions}, count, b, counter, capacity, output, flags, out);
       status != pcSuccess) {
     return status;
   }
