@@ -5,6 +5,10 @@
 // anything but its arguments and memory of its own that it frees before it returns, so
 // all may be called from any thread at any time.
 //
+// Every routine takes at most PunycodeStackBound bytes of stack (a build for sanitizers or
+// without optimisation takes more), so that each runs on a thread of a 16 KiB stack with
+// room to spare; names of up to 253 bytes are worked on in that room, longer ones on the heap.
+//
 // The routines that return or append text throw std::bad_alloc when memory runs out, also
 // when a label longer than PunycodeFallbackLimit cannot have the codec's scratch memory
 // (the codec's routines return pcNoMemory instead); nothing else is ever thrown.
@@ -41,6 +45,9 @@
 #endif
 
 namespace PunyCode {
+
+// The most stack, in bytes, that any routine of this header takes; see above.
+inline constexpr std::size_t PunycodeStackBound = 10240;
 
 // The result of the codec routines, one byte wide.
 enum TPunycodeStatus : std::uint8_t {

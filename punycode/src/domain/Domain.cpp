@@ -5,12 +5,12 @@
 // stored and how its labels meet the codec: UTF-16 on the 16-bit codec (each unit one
 // code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <type_traits>
 
 #include <punycode/PunyCode.h>
 #include "codec/shared/Bootstring.h"
+#include "text/InlineBuffer.h"
 #include "text/Utf8.h"
 
 namespace PunyCode {
@@ -18,24 +18,9 @@ namespace {
 
 // Room for one label's elements: on the stack for labels of ordinary size, on the heap
 // beyond that, so converting a name allocates nothing but its result in the usual case.
+// DNS labels are at most 63 octets.
 template <class T>
-class TScratch {
- public:
-  T* Reserve(std::size_t size) {
-    if (size <= StackCapacity) return FStack;
-    if (size > FHeapSize) {
-      FHeap.reset(new T[size]);
-      FHeapSize = size;
-    }
-    return FHeap.get();
-  }
-
- private:
-  static constexpr std::size_t StackCapacity = 256;  // DNS labels are at most 63 octets
-  T FStack[StackCapacity];
-  std::unique_ptr<T[]> FHeap;
-  std::size_t FHeapSize = 0;
-};
+using TScratch = Detail::TInlineBuffer<T, 256>;
 
 // The codec's status, except that a long label whose scratch memory was refused ends the
 // call as any allocation that fails does, instead of being copied as if it could not be

@@ -62,54 +62,23 @@ constexpr std::size_t InsertionSortLimit = 32;
 }
 
 // The non-starters that follow the last starter, until the next starter, each packed as
-// its combining class << 24 | (1 << 23 when it is the second of a pair) | the code point.
-// Inline room for a run as long as a text's inline room plus what a starter absorbs, so
-// that a text whose normal form fits that room allocates nothing.
-class TMarkRun {
- public:
-  static constexpr std::uint32_t SecondBit = 1u << 23;
-
-  TMarkRun() = default;
-  TMarkRun(const TMarkRun&) = delete;
-  TMarkRun& operator=(const TMarkRun&) = delete;
-
-  [[nodiscard]] std::size_t size() const noexcept { return FSize; }
-  [[nodiscard]] std::uint32_t* begin() noexcept { return FData; }
-  [[nodiscard]] std::uint32_t* end() noexcept { return FData + FSize; }
-  void clear() noexcept { FSize = 0; }
-  void push_back(std::uint32_t mark) {
-    if (FSize == FCapacity) Grow();
-    FData[FSize++] = mark;
-  }
-
- private:
-  void Grow() {
-    const std::size_t capacity = 2 * FCapacity;
-    std::unique_ptr<std::uint32_t[]> heap(new std::uint32_t[capacity]);
-    std::copy(FData, FData + FSize, heap.get());
-    FHeap = std::move(heap);
-    FData = FHeap.get();
-    FCapacity = capacity;
-  }
-
-  std::uint32_t FInline[TCodePoints::InlineCapacity + MostAbsorbed];
-  std::unique_ptr<std::uint32_t[]> FHeap;
-  std::uint32_t* FData = FInline;
-  std::size_t FSize = 0;
-  std::size_t FCapacity = TCodePoints::InlineCapacity + MostAbsorbed;
-};
+// its combining class << 24 | (MarkSecondBit when it is the second of a pair) | the code
+// point. Inline room for a run as long as a text's inline room plus what a starter absorbs,
+// so that a text whose normal form fits that room allocates nothing.
+constexpr std::uint32_t MarkSecondBit = 1u << 23;
+using TMarkRun = TInlineBuffer<std::uint32_t, TCodePoints::InlineCapacity + MostAbsorbed>;
 
 // Takes a text's full canonical decomposition one code point at a time and appends its
 // canonical composition to out: each run of non-starters is put in canonical order when
 // the starter after it arrives, then composed with the last starter (D117).
 class TComposer {
  public:
-  explicit TComposer(TCodePoints& out) noexcept : FOut(out) {}
+  explicit TComposer(TCodePointBuffer& out) noexcept : FOut(out) {}
 
   void Add(char32_t c, const TPropsRow& row) {
     if (row.CombiningClass != 0) {
       FRun.push_back(static_cast<std::uint32_t>(row.CombiningClass) << 24 |
-                     (row.Second != 0 ? TMarkRun::SecondBit : 0) | c);
+                     (row.Second != 0 ? MarkSecondBit : 0) | c);
       return;
     }
     FlushRun();
@@ -162,7 +131,7 @@ class TComposer {
   void Take(std::uint32_t mark) {
     const char32_t c = mark & 0x1FFFFF;
     const auto cls = static_cast<std::uint8_t>(mark >> 24);
-    if (FStarter != NoStarter && FLastClass < cls && (mark & TMarkRun::SecondBit) != 0) {
+    if (FStarter != NoStarter && FLastClass < cls && (mark & MarkSecondBit) != 0) {
       if (const char32_t composite = Compose(FOut[FStarter], c, PropsRowOf(c).Second)) {
         FOut[FStarter] = composite;
         return;
@@ -172,7 +141,7 @@ class TComposer {
     FLastClass = cls;
   }
 
-  TCodePoints& FOut;
+  TCodePointBuffer& FOut;
   std::size_t FStarter = NoStarter;  // where the last starter lies in FOut
   std::uint8_t FLastClass = 0;       // the class of the last mark kept after it
   TMarkRun FRun;
@@ -223,22 +192,51 @@ bool IsNfcQuick(std::u32string_view text) noexcept {
   return true;
 }
 
-bool IsNfc(std::u32string_view text) {
-  if (IsNfcQuick(text)) return true;
-  TCodePoints normal;
-  normal.append(text);
-  NormalizeToNfc(normal);
-  return normal.View() == text;
+namespace {
+
+// Composes the normal form of count code points from rest onto the end of text.
+void ComposeOnto(TCodePointBuffer& text, const char32_t* rest, std::size_t count) {
+  TComposer composer(text);
+  for (std::size_t k = 0; k < count; ++k)
+    Decompose(rest[k], composer);
+  composer.Finish();
 }
 
-void NormalizeToNfc(TCodePoints& text, std::size_t from) {
-  const std::size_t size = text.size();
-  // The quick check, remembering the last starter that passes it: nothing after such a
-  // starter composes with or moves before what precedes it, so the text up to it stays.
+// The normal form of text[start ..], read from a copy, since it may be longer than the text.
+// Out of line, so that the copy's buffer takes stack only when a text needs it.
+[[gnu::noinline]] void NormalizeCopied(TCodePointBuffer& text, std::size_t start) {
+  TCodePoints rest;
+  rest.append(text.View(start, text.size()));
+  text.resize(start);
+  ComposeOnto(text, rest.data(), rest.size());
+}
+
+// The normal form of text[start ..], which does not pass the quick check. Each code point
+// decomposes to at most MostAbsorbed + 1, so when text's room holds that much past start,
+// a copy of the rest at the very end of the room stays ahead of what is written while it
+// is read, and no other buffer is needed.
+[[gnu::noinline]] void NormalizeRest(TCodePointBuffer& text, std::size_t start) {
+  const std::size_t count = text.size() - start;
+  if (start + (MostAbsorbed + 1) * count > text.capacity()) return NormalizeCopied(text, start);
+  char32_t* rest = text.data() + text.capacity() - count;
+  std::copy_backward(text.begin() + start, text.end(), rest + count);
+  text.resize(start);
+  ComposeOnto(text, rest, count);
+}
+
+// Where the quick check fails in text[from ..], and the last starter before that which
+// passes it: nothing after such a starter composes with or moves before what precedes it,
+// so the text up to it stays. Failed is text.size() when the check passes.
+struct TQuickPrefix {
+  std::size_t Start;
+  std::size_t Failed;
+};
+
+TQuickPrefix FindQuickPrefix(std::u32string_view text, std::size_t from) noexcept {
   std::size_t start = from;
   std::uint8_t lastClass = 0;
   std::size_t j = from;
-  for (; j < size; ++j) {
+  for (; j < text.size(); ++j) {
     if (text[j] < 0x80) {
       start = j;
       lastClass = 0;
@@ -253,16 +251,27 @@ void NormalizeToNfc(TCodePoints& text, std::size_t from) {
     }
     lastClass = row.CombiningClass;
   }
-  if (j >= size) return;
+  return {start, j};
+}
 
-  // The normal form may be longer than the text, so the rest is read from a copy.
-  TCodePoints rest;
-  rest.append(text.View(start, size));
-  text.resize(start);
-  TComposer composer(text);
-  for (const char32_t c : rest)
-    Decompose(c, composer);
-  composer.Finish();
+// IsNfc once the quick check has failed: the part from the last starter that passes it,
+// composed straight from the text into one buffer.
+[[gnu::noinline]] bool IsNfcSlow(std::u32string_view text) {
+  const std::u32string_view rest = text.substr(FindQuickPrefix(text, 0).Start);
+  TCodePoints normal;
+  ComposeOnto(normal, rest.data(), rest.size());
+  return normal.View() == rest;
+}
+
+}  // namespace
+
+bool IsNfc(std::u32string_view text) {
+  return IsNfcQuick(text) || IsNfcSlow(text);
+}
+
+void NormalizeToNfc(TCodePointBuffer& text, std::size_t from) {
+  const TQuickPrefix prefix = FindQuickPrefix(text.View(), from);
+  if (prefix.Failed < text.size()) NormalizeRest(text, prefix.Start);
 }
 
 }  // namespace PunyCode::Detail

@@ -84,8 +84,10 @@ struct TCharProps {
 // Puts text[from ..] into NFC, in place: canonical decomposition (Hangul by algorithm),
 // canonical ordering, canonical composition with the composition exclusions. Text that
 // passes IsNfcQuick is left as it is at the cost of that check. Allocates nothing when the
-// text and its normal form both fit TCodePoints::InlineCapacity.
-void NormalizeToNfc(TCodePoints& text, std::size_t from = 0);
+// normal form fits text's room and the part that needs normalising (from the last starter
+// that passes the quick check) fits TCodePoints::InlineCapacity, as a whole text of that
+// length does.
+void NormalizeToNfc(TCodePointBuffer& text, std::size_t from = 0);
 
 // The lookups are inline, so that they inline into the loops over a name's code points; the
 // tables are UnicodeTables.cpp's. Each table is a three-stage trie: the top stage, indexed

@@ -25,15 +25,19 @@ namespace PunyCode::Detail {
 // Sorts the positions of count units of input by the units' values, keeping the order of
 // positions with equal values: two passes of a radix sort over 11-bit digits of the value,
 // which cover every accepted value (at most 0x10FFFF, 21 bits). spare has room for count
-// positions.
+// positions, and buckets for 2 * SortBuckets counters, which are too many for the stack.
+inline constexpr std::uint32_t SortDigitBits = 11;
+inline constexpr std::uint32_t SortBuckets = 1u << SortDigitBits;
+
 template <class TUnit>
 void SortByValue(const TUnit* input, std::uint32_t* positions, std::uint32_t* spare,
-                 std::uint32_t count) noexcept {
-  constexpr std::uint32_t DigitBits = 11;
-  constexpr std::uint32_t Buckets = 1u << DigitBits;
+                 std::uint32_t* buckets, std::uint32_t count) noexcept {
+  constexpr std::uint32_t DigitBits = SortDigitBits;
+  constexpr std::uint32_t Buckets = SortBuckets;
   static_assert(2 * DigitBits >= 21);
-  std::uint32_t low[Buckets] = {};
-  std::uint32_t high[Buckets] = {};
+  std::uint32_t* low = buckets;
+  std::uint32_t* high = buckets + Buckets;
+  std::fill(buckets, buckets + 2 * Buckets, std::uint32_t{0});
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t value = input[positions[k]];
     ++low[value & (Buckets - 1)];
@@ -78,12 +82,13 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
   }
 
   // One block: the ranked bits of the handled positions, then the non-basic units'
-  // positions (as many spare ones for the radix sort, which below a few thousand costs
-  // more than it saves).
+  // positions (as many spare ones and the bucket counters for the radix sort, which below a
+  // few thousand costs more than it saves).
   constexpr std::uint32_t RadixFrom = 2048;
   const bool radix = count >= RadixFrom;
   const std::size_t bitBytes = TRankedBits::BytesFor(inputLength);
-  const std::size_t positionBytes = (radix ? 2 : 1) * sizeof(std::uint32_t) * count;
+  const std::size_t positionBytes =
+      sizeof(std::uint32_t) * (radix ? 2 * std::size_t{count} + 2 * SortBuckets : count);
   const TScratchBlock block = AllocateScratch(bitBytes + positionBytes);
   if (!block) {
     if (inputLength > PunycodeFallbackLimit) return pcNoMemory;
@@ -103,7 +108,7 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
   }
   handled.BuildTree();
   if (radix) {
-    SortByValue(input, positions, positions + count, count);
+    SortByValue(input, positions, positions + count, positions + 2 * std::size_t{count}, count);
   } else {
     std::sort(positions, positions + count, [input](std::uint32_t x, std::uint32_t y) {
       return input[x] < input[y] || (input[x] == input[y] && x < y);
