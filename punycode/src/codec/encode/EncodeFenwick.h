@@ -1,7 +1,7 @@
 // The Fenwick encoder, for labels of any length: the positions sorted by value once, and
 // the ranked bits of the handled positions (a Fenwick tree over blocks of bits) count the
 // handled units before each occurrence, so the whole label costs O(n log n). It takes one
-// block of scratch memory, 9 bytes per unit at most, and falls back to the in-place loop
+// block of scratch memory, 17 bytes per unit at most, and falls back to the in-place loop
 // when that cannot be had, up to PunycodeFallbackLimit units. Internal to the library.
 #ifndef PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
 #define PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
@@ -52,6 +52,7 @@ void SortByValue(const TUnit* input, std::uint32_t* positions, std::uint32_t* sp
   for (std::uint32_t k = 0; k < count; ++k)
     spare[low[static_cast<std::uint32_t>(input[positions[k]]) & (Buckets - 1)]++] = positions[k];
   for (std::uint32_t k = 0; k < count; ++k) {
+    if (k + PrefetchAhead < count) Prefetch(input + spare[k + PrefetchAhead]);
     const std::uint32_t value = input[spare[k]];
     positions[high[value >> DigitBits & (Buckets - 1)]++] = spare[k];
   }
@@ -120,11 +121,21 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
       status != pcSuccess) {
     return status;
   }
+  // The walk reads each unit and the handled bits about its position in a scattered order,
+  // known from the sorted positions ahead: both are fetched before they are needed.
   struct TKeys {
     const TUnit* Input;
     const std::uint32_t* Positions;
+    const TRankedBits& Handled;
+    std::uint32_t Count;
     std::uint32_t Value(std::uint32_t g) const noexcept { return Input[Positions[g]]; }
-    std::uint32_t Position(std::uint32_t g) const noexcept { return Positions[g]; }
+    std::uint32_t Position(std::uint32_t g) const noexcept {
+      if (g + PrefetchAhead < Count) {
+        Prefetch(Input + Positions[g + PrefetchAhead]);
+        Handled.Prefetch(Positions[g + PrefetchAhead]);
+      }
+      return Positions[g];
+    }
   };
   // The handled units before a position.
   struct TCounter {
@@ -138,7 +149,7 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
   };
   TCounter counter{positions, handled};
   if (const TPunycodeStatus status = WalkSorted<Writing, MaxDigits, MaxInt>(
-          TKeys{input, positions}, count, b, counter, capacity, output, flags, out);
+          TKeys{input, positions, handled, count}, count, b, counter, capacity, output, flags, out);
       status != pcSuccess) {
     return status;
   }

@@ -42,6 +42,18 @@ inline constexpr std::uint32_t RankedBlockBits = 64 * RankedBlockWords;
   return shift + static_cast<std::uint32_t>(std::countr_zero(word));
 }
 
+// How far ahead a walk in a known scattered order fetches what it will read.
+inline constexpr std::uint32_t PrefetchAhead = 16;
+
+// Asks for the cache line of address, where the compiler can; a hint only.
+PUNYCODE_ALWAYS_INLINE void Prefetch(const void* address) noexcept {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 class TRankedBits {
  public:
   // The bytes of memory that Attach needs for size slots.
@@ -94,6 +106,11 @@ class TRankedBits {
 
   [[nodiscard]] PUNYCODE_ALWAYS_INLINE bool Test(std::uint64_t slot) const noexcept {
     return (Word(slot) >> (slot % 64) & 1) != 0;
+  }
+
+  // Asks for the block of slot, which a call will soon read.
+  PUNYCODE_ALWAYS_INLINE void Prefetch(std::uint64_t slot) const noexcept {
+    Detail::Prefetch(FBlocks + slot / RankedBlockBits);
   }
 
   // The set bits before slot.
