@@ -84,7 +84,7 @@ inline constexpr std::uint32_t PunycodeFallbackLimit = 16384;
 // fits, the basic code points only while a char of room remains for the delimiter. Nothing
 // is ever written at or past the capacity, nor past the text on success.
 // Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
-// values from 0x80 on; any other input takes one block of scratch memory of at most 20
+// values from 0x80 on; any other input takes one block of scratch memory of at most 17
 // bytes per unit, freed before the call returns, so that the time grows as n log n.
 // Without that memory an input of up to PunycodeFallbackLimit units still succeeds, with
 // the same results, in time proportional to the length times the number of distinct
@@ -105,7 +105,7 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // which is unspecified. Nothing is ever written at or past the capacity of output or the
 // inputLength positions of caseFlags, nor past the decoded length on success.
 // Memory: none in measuring mode without caseFlags, nor for texts of up to 4,096 chars;
-// otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
+// otherwise one block of scratch memory of at most 9 bytes per char of text, freed before
 // the call returns, so that the time grows as n log n. Without that memory a text of up to
 // PunycodeFallbackLimit chars still succeeds, with the same results, in time proportional
 // to the square of the length; a longer one returns pcNoMemory.

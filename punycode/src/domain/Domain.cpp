@@ -140,17 +140,20 @@ bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TFo
   if (!TForm::ToUnits(label, scratch, units) || units.size() > Detail::MaxInt) return false;
   const auto length = static_cast<std::uint32_t>(units.size());
   // A label of ordinary size is written in one call into a stack buffer: with room enough,
-  // that call gives what measuring and then writing would give.
+  // that call gives what measuring and then writing would give. Every code point takes a
+  // char at least, so a longer label is measured at once instead of encoded a third time.
   constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
   std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = Checked(PunycodeEncode(length, units.data(), count, text));
-  if (status == pcSuccess) {
-    result.append(AcePrefix);
-    result.append(text, count);
-    return true;
+  if (length < StackCapacity) {
+    char text[StackCapacity];
+    const TPunycodeStatus status = Checked(PunycodeEncode(length, units.data(), count, text));
+    if (status == pcSuccess) {
+      result.append(AcePrefix);
+      result.append(text, count);
+      return true;
+    }
+    if (status != pcBigOutput) return false;
   }
-  if (status != pcBigOutput) return false;
   count = 0;
   if (Checked(PunycodeEncode(length, units.data(), count)) != pcSuccess) return false;
   const std::size_t start = result.size();

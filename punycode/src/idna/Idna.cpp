@@ -270,16 +270,20 @@ bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScra
                        ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
                        : PunycodeEncode(length, label.data(), count, text));
   };
+  // Every code point takes a char at least, so a longer label is measured at once instead
+  // of encoded a third time.
   constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
   std::uint32_t count = StackCapacity;
-  TPunycodeStatus status = encode(count, text);
-  if (status == pcSuccess) {
-    out.append(AcePrefix);
-    out.append(text, count);
-    return true;
+  if (length < StackCapacity) {
+    char text[StackCapacity];
+    const TPunycodeStatus status = encode(count, text);
+    if (status == pcSuccess) {
+      out.append(AcePrefix);
+      out.append(text, count);
+      return true;
+    }
+    if (status != pcBigOutput) return false;
   }
-  if (status != pcBigOutput) return false;
   count = 0;
   if (encode(count, nullptr) != pcSuccess) return false;
   const std::size_t start = out.size();
