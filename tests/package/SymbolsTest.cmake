@@ -1,11 +1,8 @@
-# A shared build exports exactly the routines that PunyCode.h declares, nothing else.
+# A shared build exports exactly the routines that PunyCode.h and PunyCodeC.h declare, nothing
+# else: the C++ ones in namespace PunyCode, the C ones by their plain names.
 # Needs: NM, LIBRARY.
 cmake_minimum_required(VERSION 3.25)
-set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii DomainToUnicode
-    Utf16ToUtf8 Utf8ToUtf16 DomainToAsciiUtf8 DomainToUnicodeUtf8 AppendDomainToAsciiUtf8
-    AppendDomainToUnicodeUtf8 FindInvalidUtf8
-    Utf8ToUtf32 Utf32ToUtf8 AppendUtf8ToUtf32 AppendUtf32ToUtf8
-    IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes)
+include(${CMAKE_CURRENT_LIST_DIR}/PublicSymbols.cmake)
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY} RESULT_VARIABLE status
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -15,6 +12,13 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(seen "")
 foreach(line IN LISTS lines)
   if(line STREQUAL "")
+    continue()
+  endif()
+  if(line MATCHES "^[0-9a-f]+ [A-Za-z] ([A-Za-z0-9]+)$")
+    if(NOT CMAKE_MATCH_1 IN_LIST publicC)
+      message(FATAL_ERROR "exported but not public: ${line}")
+    endif()
+    list(APPEND seen ${CMAKE_MATCH_1})
     continue()
   endif()
   if(NOT line MATCHES "^[0-9a-f]+ [A-Za-z] PunyCode::([A-Za-z0-9]+)[[(]")
@@ -28,5 +32,10 @@ endforeach()
 foreach(name IN LISTS public)
   if(NOT name IN_LIST seen)
     message(FATAL_ERROR "public but not exported: PunyCode::${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS publicC)
+  if(NOT name IN_LIST seen)
+    message(FATAL_ERROR "public but not exported: ${name}")
   endif()
 endforeach()

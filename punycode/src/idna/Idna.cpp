@@ -7,16 +7,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
+#include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
+#include "text/Ascii.h"
 #include "text/CodePoints.h"
+#include "text/Labels.h"
 #include "text/Utf8.h"
 #include "unicode/UnicodeData.h"
 
@@ -28,15 +29,6 @@ using namespace Detail;
 // Stands for an ill-formed UTF-8 sequence: a surrogate, so that it is disallowed (V7) and
 // cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
 constexpr char32_t IllFormed = 0xDFFF;
-// The codec counts in 32 bits.
-constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
-
-// The codec's status, except that a long label whose scratch memory was refused ends the
-// call as any allocation that fails does, instead of counting as an error of the name.
-TPunycodeStatus Checked(TPunycodeStatus status) {
-  if (status == pcNoMemory) throw std::bad_alloc();
-  return status;
-}
 
 // Step 1, Map, for one code point that is not ASCII.
 void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional) {
@@ -201,7 +193,7 @@ class TProcessedName {
     std::copy(text.begin(), text.end(), chars.Reserve(text.size()));
     // Every decoded code point takes at least one char of text.
     auto count = static_cast<std::uint32_t>(text.size());
-    if (Checked(PunycodeDecode(count, chars.data(), count, to)) != pcSuccess) {
+    if (ThrowOnNoMemory(PunycodeDecode(count, chars.data(), count, to)) != pcSuccess) {
       // Written again from the copy, over whatever the decoder left.
       to = std::copy(AcePrefix32.begin(), AcePrefix32.end(), to);
       std::copy(chars.begin(), chars.end(), to);
@@ -223,17 +215,6 @@ class TProcessedName {
   TIdnaErrors FErrors = 0;
   TIdnaErrors FEmptyLabelErrors = 0;
 };
-
-// Calls visit(label, last) for each label of a processed name.
-template <class TVisit>
-void ForEachLabel(std::u32string_view name, TVisit visit) {
-  for (std::size_t start = 0;;) {
-    const std::size_t stop = std::min(name.find(FullStop, start), name.size());
-    visit(name.substr(start, stop - start), stop == name.size());
-    if (stop == name.size()) return;
-    start = stop + 1;
-  }
-}
 
 // Appends text in UTF-8, the result grown once: by the most that text can take when it is
 // short, by exactly what it takes when it is long, where four bytes a code point would
@@ -259,41 +240,6 @@ void AppendCodePoints(std::u16string& out, std::u32string_view text) {
     AppendUtf16(out, IsScalarValue(c) ? c : ReplacementCharacter);
 }
 
-// Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when
-// the label cannot be encoded (a surrogate in it, or an overflow). withoutScratch: encode a
-// long label of many values by a pass per value, which needs no memory, instead of sorting it.
-bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScratch) {
-  if (label.size() > MaxCodecLength) return false;
-  const auto length = static_cast<std::uint32_t>(label.size());
-  const auto encode = [&](std::uint32_t& count, char* text) {
-    return Checked(withoutScratch && length > MaskedLimit
-                       ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
-                       : PunycodeEncode(length, label.data(), count, text));
-  };
-  // Every code point takes a char at least, so a longer label is measured at once instead
-  // of encoded a third time.
-  constexpr std::uint32_t StackCapacity = 512;
-  std::uint32_t count = StackCapacity;
-  if (length < StackCapacity) {
-    char text[StackCapacity];
-    const TPunycodeStatus status = encode(count, text);
-    if (status == pcSuccess) {
-      out.append(AcePrefix);
-      out.append(text, count);
-      return true;
-    }
-    if (status != pcBigOutput) return false;
-  }
-  count = 0;
-  if (encode(count, nullptr) != pcSuccess) return false;
-  const std::size_t start = out.size();
-  out.append(AcePrefix);
-  out.resize(start + AcePrefix.size() + count);
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)encode(count, out.data() + start + AcePrefix.size());
-  return true;
-}
-
 // ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name; withoutScratch as for
 // AppendEncoded.
 TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
@@ -305,7 +251,7 @@ TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
     const std::size_t labelStart = result.size();
     if (IsAscii(label)) {
       AppendCodePoints(result, label);
-    } else if (!AppendEncoded(result, label, withoutScratch)) {
+    } else if (!AppendAceLabel(result, label, withoutScratch)) {
       errors |= ieA3;
       AppendCodePoints(result, label);
     }
