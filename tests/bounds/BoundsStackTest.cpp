@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <punycode/PunyCode.h>
+#include <punycode/PunyCodeC.h>
 
 namespace {
 
@@ -160,6 +161,9 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          std::string out;
          AppendDomainToAsciiUtf8(out, name);
          AppendDomainToUnicodeUtf8(out, name);
+         std::vector<TCopiedLabel> copied;
+         AppendDomainToAsciiUtf8(out, name, copied);
+         AppendDomainToUnicodeUtf8(out, name, copied);
        }},
       {"IdnaToAscii",
        [](const std::string& name) {
@@ -183,6 +187,56 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          AppendIdnaToAscii(out, name, errors);
          AppendIdnaToUnicode(out, name, errors);
          (void)IdnaErrorCodes(errors | ieB1 | ieX4_2);
+       }},
+      {"C interface",
+       [](const std::string& name) {
+         std::vector<char> out(4 * name.size() + 64);
+         std::size_t size = out.size();
+         TPunyCodeIdnaErrors errors = 0;
+         (void)PunyCodeIdnaToAscii(name.data(), name.size(), 0, out.data(), &size, &errors);
+         size = out.size();
+         (void)PunyCodeIdnaToUnicode(name.data(), name.size(), 0, out.data(), &size, &errors);
+         size = out.size();
+         (void)PunyCodeDomainToAscii(name.data(), name.size(), out.data(), &size);
+         size = out.size();
+         (void)PunyCodeDomainToUnicode(name.data(), name.size(), out.data(), &size);
+         size = out.size();
+         (void)PunyCodeIdnaErrorCodes(errors, out.data(), &size);
+         (void)PunyCodeResultName(prNoMemory);
+         const std::u32string points = Utf8ToUtf32(name);
+         const std::vector<std::uint32_t> units(points.begin(), points.end());
+         size = out.size();
+         (void)PunyCodeEncode(units.data(), units.size(), out.data(), &size);
+         std::vector<std::uint32_t> decoded(name.size() + 1);
+         size = decoded.size();
+         (void)PunyCodeDecode(name.data(), name.size(), decoded.data(), &size);
+         // A column of the name twice, in both offset widths.
+         const std::string bytes = name + name;
+         const auto half = static_cast<std::int32_t>(name.size());
+         const std::int32_t offsets[] = {0, half, 2 * half};
+         const std::int64_t largeOffsets[] = {0, half, 2 * half};
+         std::int32_t outOffsets[3] = {0, 0, 0};
+         std::int64_t largeOutOffsets[3] = {0, 0, 0};
+         TPunyCodeIdnaErrors columnErrors[2];
+         std::size_t done = 0;
+         std::vector<char> column(8 * bytes.size() + 64);
+         (void)PunyCodeIdnaToAsciiColumn(2, bytes.data(), offsets, 0, column.data(), column.size(),
+                                         outOffsets, columnErrors, &done);
+         (void)PunyCodeIdnaToUnicodeColumn(2, bytes.data(), offsets, 0, column.data(),
+                                           column.size(), outOffsets, columnErrors, &done);
+         (void)PunyCodeDomainToAsciiColumn(2, bytes.data(), offsets, column.data(), column.size(),
+                                           outOffsets, &done);
+         (void)PunyCodeDomainToUnicodeColumn(2, bytes.data(), offsets, column.data(), column.size(),
+                                             outOffsets, &done);
+         (void)PunyCodeIdnaToAsciiLargeColumn(2, bytes.data(), largeOffsets, 0, column.data(),
+                                              column.size(), largeOutOffsets, columnErrors, &done);
+         (void)PunyCodeIdnaToUnicodeLargeColumn(2, bytes.data(), largeOffsets, 0, column.data(),
+                                                column.size(), largeOutOffsets, columnErrors,
+                                                &done);
+         (void)PunyCodeDomainToAsciiLargeColumn(2, bytes.data(), largeOffsets, column.data(),
+                                                column.size(), largeOutOffsets, &done);
+         (void)PunyCodeDomainToUnicodeLargeColumn(2, bytes.data(), largeOffsets, column.data(),
+                                                  column.size(), largeOutOffsets, &done);
        }},
   };
 }
