@@ -76,11 +76,11 @@ inline constexpr std::size_t PunycodeStackBound = 10240;
 // fits, the basic code points only while a char of room remains for the delimiter. Nothing
 // is ever written at or past the capacity, nor past the text on success.
 // Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
-// values from 0x80 on; any other input takes one block of scratch memory of at most 17
-// bytes per unit, freed before the call returns, so that the time grows as n log n.
-// Without that memory an input of up to PunycodeFallbackLimit units still succeeds, with
-// the same results, in time proportional to the length times the number of distinct
-// values; a longer one returns pcNoMemory before anything is checked or written.
+// values from 0x80 on; any other input takes one block of scratch memory of at most 20
+// bytes per unit (about 8 past 65,536 units), freed before the call returns, so that the
+// time grows as n log n. Without that memory an input of up to PunycodeFallbackLimit units
+// still succeeds, with the same results, in time proportional to the length times the
+// number of distinct values; a longer one returns pcNoMemory before anything is written.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;

@@ -1,8 +1,9 @@
-// The Fenwick encoder, for labels of any length: the positions sorted by value once, and
-// the ranked bits of the handled positions (a Fenwick tree over blocks of bits) count the
-// handled units before each occurrence, so the whole label costs O(n log n). It takes one
-// block of scratch memory, 17 bytes per unit at most, and falls back to the in-place loop
-// when that cannot be had, up to PunycodeFallbackLimit units. Internal to the library.
+// The Fenwick encoder, for labels of any length: the positions sorted by value once, and a
+// Fenwick tree over the positions (past SlotTreeLimit units, the ranked bits, a tree over
+// blocks of bits) counts the handled units before each occurrence, so the whole label costs
+// O(n log n). It takes one block of scratch memory, 20 bytes per unit at most (about 8 past
+// SlotTreeLimit), and falls back to the in-place loop when that cannot be had, up to
+// PunycodeFallbackLimit units. Internal to the library.
 #ifndef PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
 #define PUNYCODE_SRC_CODEC_ENCODEFENWICK_H
 
@@ -58,6 +59,33 @@ void SortByValue(const TUnit* input, std::uint32_t* positions, std::uint32_t* sp
   }
 }
 
+// Up to this many units the handled ones are counted by a Fenwick tree over every position,
+// 4 bytes each, which stays in cache and costs fewer instructions than the ranked bits.
+inline constexpr std::uint32_t SlotTreeLimit = 1u << 16;
+
+// That tree: the counter of position x (from 1) at x - 1.
+struct TSlotTree {
+  std::uint32_t* Tree;
+  std::uint64_t Size;
+  void Build() noexcept {
+    for (std::uint64_t x = 1; x <= Size; ++x) {
+      const std::uint64_t parent = x + (x & (0 - x));
+      if (parent <= Size) Tree[parent - 1] += Tree[x - 1];
+    }
+  }
+  [[nodiscard]] std::uint32_t CountBefore(std::uint64_t p) const noexcept {
+    std::uint32_t before = 0;
+    for (std::uint64_t x = p; x > 0; x &= x - 1)
+      before += Tree[x - 1];
+    return before;
+  }
+  void Set(std::uint64_t p) noexcept {
+    for (std::uint64_t x = p + 1; x <= Size; x += x & (0 - x))
+      ++Tree[x - 1];
+  }
+  void Prefetch(std::uint64_t) const noexcept {}
+};
+
 template <class TUnit, bool Writing>
 TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
                               std::uint32_t& outputLength, char* output,
@@ -82,38 +110,56 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
     return pcSuccess;
   }
 
-  // One block: the ranked bits of the handled positions, then the non-basic units'
-  // positions (as many spare ones and the bucket counters for the radix sort, which below a
-  // few thousand costs more than it saves).
+  // One block: the count of the handled positions, then the non-basic units' positions
+  // (as many spare ones and the bucket counters for the radix sort, which below a few
+  // thousand costs more than it saves). The handled positions are counted by a Fenwick tree
+  // over every position while that stays in cache, by the ranked bits beyond.
   constexpr std::uint32_t RadixFrom = 2048;
   const bool radix = count >= RadixFrom;
-  const std::size_t bitBytes = TRankedBits::BytesFor(inputLength);
+  const bool slotTree = inputLength <= SlotTreeLimit;
+  const std::size_t handledBytes = slotTree ? (sizeof(std::uint32_t) * inputLength + 7) / 8 * 8
+                                            : TRankedBits::BytesFor(inputLength);
+  // Below the radix sort's threshold the units are sorted as (value, position) keys, each in
+  // one 64-bit word, which compare faster than positions that are looked up.
   const std::size_t positionBytes =
-      sizeof(std::uint32_t) * (radix ? 2 * std::size_t{count} + 2 * SortBuckets : count);
-  const TScratchBlock block = AllocateScratch(bitBytes + positionBytes);
+      radix ? sizeof(std::uint32_t) * (2 * std::size_t{count} + 2 * SortBuckets)
+            : (sizeof(std::uint32_t) + sizeof(std::uint64_t)) * count;
+  const TScratchBlock block = AllocateScratch(handledBytes + positionBytes);
   if (!block) {
     if (inputLength > PunycodeFallbackLimit) return pcNoMemory;
     return EncodeInPlace(inputLength, input, outputLength, output, caseFlags);
   }
-  TRankedBits handled;
-  handled.Attach(block.get(), inputLength);
-  auto* positions =
-      reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(block.get()) + bitBytes);
-
-  for (std::uint32_t j = 0, k = 0; j < inputLength; ++j) {
-    if (input[j] < InitialN) {
-      handled.Preset(j);
-    } else {
-      positions[k++] = j;
+  std::byte* const sortBytes = static_cast<std::byte*>(block.get()) + handledBytes;
+  auto* positions = reinterpret_cast<std::uint32_t*>(
+      radix ? sortBytes : sortBytes + sizeof(std::uint64_t) * count);
+  TSlotTree tree{static_cast<std::uint32_t*>(block.get()), inputLength};
+  TRankedBits bits;
+  if (slotTree) {
+    for (std::uint32_t j = 0, k = 0; j < inputLength; ++j) {
+      tree.Tree[j] = input[j] < InitialN;
+      if (input[j] >= InitialN) positions[k++] = j;
     }
+    tree.Build();
+  } else {
+    bits.Attach(block.get(), inputLength);
+    for (std::uint32_t j = 0, k = 0; j < inputLength; ++j) {
+      if (input[j] < InitialN) {
+        bits.Preset(j);
+      } else {
+        positions[k++] = j;
+      }
+    }
+    bits.BuildTree();
   }
-  handled.BuildTree();
   if (radix) {
     SortByValue(input, positions, positions + count, positions + 2 * std::size_t{count}, count);
   } else {
-    std::sort(positions, positions + count, [input](std::uint32_t x, std::uint32_t y) {
-      return input[x] < input[y] || (input[x] == input[y] && x < y);
-    });
+    auto* keys = reinterpret_cast<std::uint64_t*>(sortBytes);
+    for (std::uint32_t k = 0; k < count; ++k)
+      keys[k] = std::uint64_t{input[positions[k]]} << 32 | positions[k];
+    std::sort(keys, keys + count);
+    for (std::uint32_t k = 0; k < count; ++k)
+      positions[k] = static_cast<std::uint32_t>(keys[k]);
   }
 
   if (const TPunycodeStatus status =
@@ -121,36 +167,40 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
       status != pcSuccess) {
     return status;
   }
-  // The walk reads each unit and the handled bits about its position in a scattered order,
-  // known from the sorted positions ahead: both are fetched before they are needed.
-  struct TKeys {
-    const TUnit* Input;
-    const std::uint32_t* Positions;
-    const TRankedBits& Handled;
-    std::uint32_t Count;
-    std::uint32_t Value(std::uint32_t g) const noexcept { return Input[Positions[g]]; }
-    std::uint32_t Position(std::uint32_t g) const noexcept {
-      if (g + PrefetchAhead < Count) {
-        Prefetch(Input + Positions[g + PrefetchAhead]);
-        Handled.Prefetch(Positions[g + PrefetchAhead]);
+  const auto walk = [&](auto& handled) {
+    // The walk reads each unit and its handled bits in a scattered order, known from the
+    // sorted positions ahead; on a label too long to stay in cache, both are fetched
+    // before they are needed.
+    struct TKeys {
+      const TUnit* Input;
+      const std::uint32_t* Positions;
+      decltype(handled)& Handled;
+      std::uint32_t PrefetchUntil;
+      std::uint32_t Value(std::uint32_t g) const noexcept { return Input[Positions[g]]; }
+      std::uint32_t Position(std::uint32_t g) const noexcept {
+        if (g + PrefetchAhead < PrefetchUntil) {
+          Prefetch(Input + Positions[g + PrefetchAhead]);
+          Handled.Prefetch(Positions[g + PrefetchAhead]);
+        }
+        return Positions[g];
       }
-      return Positions[g];
-    }
+    };
+    // The handled units before a position.
+    struct TCounter {
+      const std::uint32_t* Positions;
+      decltype(handled)& Handled;
+      std::uint32_t Before(std::uint32_t p) const noexcept { return Handled.CountBefore(p); }
+      void Handle(std::uint32_t from, std::uint32_t to) noexcept {
+        for (std::uint32_t e = from; e < to; ++e)
+          Handled.Set(Positions[e]);
+      }
+    };
+    TCounter counter{positions, handled};
+    return WalkSorted<Writing, MaxDigits, MaxInt>(
+        TKeys{input, positions, handled, slotTree ? 0 : count}, count, b, counter, capacity, output,
+        flags, out);
   };
-  // The handled units before a position.
-  struct TCounter {
-    const std::uint32_t* Positions;
-    TRankedBits& Handled;
-    std::uint32_t Before(std::uint32_t p) const noexcept { return Handled.CountBefore(p); }
-    void Handle(std::uint32_t from, std::uint32_t to) noexcept {
-      for (std::uint32_t e = from; e < to; ++e)
-        Handled.Set(Positions[e]);
-    }
-  };
-  TCounter counter{positions, handled};
-  if (const TPunycodeStatus status = WalkSorted<Writing, MaxDigits, MaxInt>(
-          TKeys{input, positions, handled, count}, count, b, counter, capacity, output, flags, out);
-      status != pcSuccess) {
+  if (const TPunycodeStatus status = slotTree ? walk(tree) : walk(bits); status != pcSuccess) {
     return status;
   }
   outputLength = out;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
@@ -59,7 +60,8 @@ class TRankedBits {
   // The bytes of memory that Attach needs for size slots.
   [[nodiscard]] static constexpr std::size_t BytesFor(std::uint64_t size) noexcept {
     const std::uint64_t blocks = size / RankedBlockBits + 1;
-    return sizeof(TBlock) * (blocks + 1) + sizeof(std::uint32_t) * blocks;
+    // A multiple of 8, so that what follows in one block of memory stays aligned.
+    return (sizeof(TBlock) * (blocks + 1) + sizeof(std::uint32_t) * blocks + 7) / 8 * 8;
   }
 
   // Takes BytesFor(size) bytes at memory, aligned for 64-bit words; every bit is clear.
@@ -121,8 +123,13 @@ class TRankedBits {
       count += FTree[x - 1];
     const TBlock& bits = FBlocks[block];
     const std::uint64_t word = slot % RankedBlockBits / 64;
-    for (std::uint64_t w = 0; w < word; ++w)
-      count += bits.Counts[w];
+    // The counts of the words before, summed without a loop: bytes paired into 16-bit
+    // lanes, which hold up to 448, then the lanes added by one multiplication.
+    std::uint64_t counts;
+    std::memcpy(&counts, bits.Counts, sizeof counts);
+    counts &= (std::uint64_t{1} << (8 * word)) - 1;
+    counts = (counts & 0x00FF00FF00FF00FFu) + (counts >> 8 & 0x00FF00FF00FF00FFu);
+    count += static_cast<std::uint32_t>(counts * 0x0001000100010001u >> 48);
     const std::uint64_t below = (std::uint64_t{1} << (slot % 64)) - 1;
     return count + CountBits(bits.Words[word] & below);
   }
