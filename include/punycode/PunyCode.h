@@ -51,7 +51,7 @@
 namespace PunyCode {
 
 // The most stack, in bytes, that any routine of this header takes; see above.
-inline constexpr std::size_t PunycodeStackBound = 10240;
+inline constexpr std::size_t PunycodeStackBound = 9216;
 
 // TPunycodeStatus, the result of the codec routines: pcSuccess, pcBadInput, pcBigOutput,
 // pcOverflow, pcNoMemory, each explained where it is declared, in PunyCodeStatus.h, with

@@ -100,6 +100,9 @@ std::vector<std::string> Names() {
       Repeat("xn--ls8h.", 253), Repeat("\u0915\u094D\u200C", 253), Distinct(0x4E00, 84),
       Distinct(0x0400, 126), Repeat("\u05D0\u05D1.", 253), "a\xFF\xFE.\xC0\x80",
       Repeat("\u0308", 253), Repeat("a", 253), "xn--" + Repeat("a", 249),
+      // Normalising next to a mapped name that fills its room, before and after.
+      "a\u0308" + Repeat("\uFDFA", 250), Repeat("\uFDFA", 250) + "a\u0308",
+      Repeat("\uFDFA", 200) + "." + Repeat("a\u0344", 51),
       // Longer names, which work on the heap with the same stack.
       Distinct(0x4E00, 5000), Repeat("a\u0308", 3000), Repeat("\uFDFA\u0628\u062A\u062B", 500)};
   // The ACE forms too, which the decoding routines take.

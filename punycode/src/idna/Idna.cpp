@@ -171,7 +171,7 @@ class TProcessedName {
       FWritten += label.size();
     }
     if (checked.empty()) return true;
-    const TLabelCheck check = CheckLabel(checked, decoded, options);
+    const TLabelCheck check = CheckLabel(checked, decoded, options, FMapped);
     FErrors |= check.Errors;
     bidiErrors |= check.BidiErrors;
     bidiDomain = bidiDomain || check.RightToLeft;

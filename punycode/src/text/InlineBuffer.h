@@ -60,8 +60,11 @@ class TGrowable {
   }
   // Room for size elements, whatever was there lost: scratch for one step.
   [[nodiscard]] T* Reserve(std::size_t size) {
-    FSize = 0;
-    resize(size);
+    if (size > FCapacity) {
+      FSize = 0;
+      Grow(size);
+    }
+    FSize = size;
     return FData;
   }
 
@@ -96,6 +99,14 @@ class TInlineBuffer : public TGrowable<T> {
 
  private:
   T FInline[InlineElements];
+};
+
+// A growable array over room that another owns (the spare room of a larger buffer, which
+// must stay put while this lives), or over none: it moves to the heap once it outgrows it.
+template <class T>
+class TBorrowedBuffer : public TGrowable<T> {
+ public:
+  TBorrowedBuffer(T* room, std::size_t capacity) noexcept : TGrowable<T>(room, capacity) {}
 };
 
 }  // namespace PunyCode::Detail

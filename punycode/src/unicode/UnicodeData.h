@@ -80,6 +80,9 @@ struct TCharProps {
 // True when text is in NFC; quick for text that passes IsNfcQuick. Allocates nothing when
 // the text and its normal form both fit TCodePoints::InlineCapacity.
 [[nodiscard]] bool IsNfc(std::u32string_view text);
+// The same, normalising in the spare room of room (past its size), which stays as it is, or
+// on the heap when that is short: for a text of a large buffer, so that the stack holds one.
+[[nodiscard]] bool IsNfc(std::u32string_view text, TCodePointBuffer& room);
 
 // Puts text[from ..] into NFC, in place: canonical decomposition (Hangul by algorithm),
 // canonical ordering, canonical composition with the composition exclusions. Text that
