@@ -89,7 +89,8 @@ struct TCharProps {
 // passes IsNfcQuick is left as it is at the cost of that check. Allocates nothing when the
 // normal form fits text's room and the part that needs normalising (from the last starter
 // that passes the quick check) fits TCodePoints::InlineCapacity, as a whole text of that
-// length does.
+// length does; a text of larger room (a mapped name) lends its spare room instead, and
+// allocates nothing while that holds five times the part.
 void NormalizeToNfc(TCodePointBuffer& text, std::size_t from = 0);
 
 // The lookups are inline, so that they inline into the loops over a name's code points; the
