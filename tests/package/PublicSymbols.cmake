@@ -4,7 +4,10 @@ set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii Domain
     Utf16ToUtf8 Utf8ToUtf16 DomainToAsciiUtf8 DomainToUnicodeUtf8 AppendDomainToAsciiUtf8
     AppendDomainToUnicodeUtf8 FindInvalidUtf8
     Utf8ToUtf32 Utf32ToUtf8 AppendUtf8ToUtf32 AppendUtf32ToUtf8
-    IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes)
+    IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes
+    RestrictionLevelOf Skeleton AreConfusable IdnaToDisplay AppendIdnaToDisplay
+    DisplayLabelReasons DisplayReasonText TKnownNames
+    IdnaErrorText UrlHostToAscii UrlHostToUnicode EmailToAscii EmailToUnicode)
 set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCodeIdnaToUnicode
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
     PunyCodeIdnaToAsciiColumn PunyCodeIdnaToUnicodeColumn PunyCodeDomainToAsciiColumn
