@@ -1,5 +1,6 @@
-// The stack: every public routine, on ASCII and non-ASCII names up to the longest that stays
-// off the heap, runs on a thread of a 16 KiB stack and uses at most PunycodeStackBound of it.
+// The stack: every public routine but the display decision (which the header excepts), on
+// ASCII and non-ASCII names up to the longest that stays off the heap, runs on a thread of a
+// 16 KiB stack and uses at most PunycodeStackBound of it.
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -190,6 +191,33 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          AppendIdnaToAscii(out, name, errors);
          AppendIdnaToUnicode(out, name, errors);
          (void)IdnaErrorCodes(errors | ieB1 | ieX4_2);
+       }},
+      {"IDNA label errors",
+       [](const std::string& name) {
+         TIdnaErrors errors = 0;
+         std::vector<TIdnaLabelError> labels;
+         (void)IdnaToAscii(name, errors, labels);
+         (void)IdnaToUnicode(name, errors, labels);
+         std::string out;
+         AppendIdnaToAscii(out, name, errors, labels, StrictIdnaOptions);
+         AppendIdnaToUnicode(out, name, errors, labels);
+         (void)IdnaErrorText(errors | ieB1 | ieV6);
+       }},
+      {"Skeletons",
+       [](const std::string& name) {
+         (void)RestrictionLevelOf(name);
+         (void)Skeleton(name);
+         (void)AreConfusable(name, "example.com");
+         (void)DisplayReasonText(drIdnaError);
+       }},
+      {"URL hosts, e-mail",
+       [](const std::string& name) {
+         bool valid = false;
+         (void)UrlHostToAscii(name, valid);
+         (void)UrlHostToUnicode(name, valid);
+         TIdnaErrors errors = 0;
+         (void)EmailToAscii("user@" + name, errors);
+         (void)EmailToUnicode("us\u00E9r@" + name, errors);
        }},
       {"C interface",
        [](const std::string& name) {
