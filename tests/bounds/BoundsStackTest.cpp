@@ -278,7 +278,9 @@ TEST(Stack, EveryRoutineRunsOnASmallStackWithinTheStatedBound) {
   // What the thread itself and the test's own calls take, without the routine.
   const std::vector<std::string> names = Names();
   const std::size_t base = StackUsedBy([] {});
-  for (const auto& [routine, call] : Routines()) {
+  for (const auto& entry : Routines()) {
+    const char* routine = entry.first;
+    const auto& call = entry.second;
     std::size_t most = 0;
     for (const std::string& name : names) {
       const std::size_t used = StackUsedBy([&call, &name] { call(name); }) - base;
