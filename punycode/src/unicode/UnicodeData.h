@@ -1,8 +1,8 @@
 // The Unicode character data that IDNA processing needs, looked up per code point, and the
 // NFC normaliser. The tables behind these are generated from the Unicode Character Database
 // and the IDNA mapping table (see UnicodeTables.cpp). Internal to the library.
-#ifndef PUNYCODE_SRC_IDNA_UNICODEDATA_H
-#define PUNYCODE_SRC_IDNA_UNICODEDATA_H
+#ifndef PUNYCODE_SRC_UNICODE_UNICODEDATA_H
+#define PUNYCODE_SRC_UNICODE_UNICODEDATA_H
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +13,8 @@
 
 namespace PunyCode::Detail {
 
-// The status of a code point in the IDNA mapping table (UTS #46 section 5).
-enum TIdnaStatus : std::uint8_t {
-  isValid,
-  isMapped,
-  isDeviation,  // valid, but mapped under transitional processing
-  isIgnored,    // removed: mapped to nothing
-  isDisallowed,
-};
+// TIdnaStatus, TBidiClass and TJoiningType come from UnicodeTables.h, whose generator stores
+// the values by them.
 
 // A code point's row of the IDNA mapping table.
 struct TIdnaMapping {
@@ -32,33 +26,6 @@ struct TIdnaMapping {
 
 // Any 32-bit value: surrogates and values above 0x10FFFF are disallowed.
 [[nodiscard]] inline TIdnaMapping IdnaMappingOf(char32_t c) noexcept;
-
-// Bidi_Class, with the classes that the Bidi rule (RFC 5893 section 2) does not name merged
-// into bcOther.
-enum TBidiClass : std::uint8_t {
-  bcL,
-  bcR,
-  bcAL,
-  bcAN,
-  bcEN,
-  bcES,
-  bcCS,
-  bcET,
-  bcON,
-  bcBN,
-  bcNSM,
-  bcOther,  // B, S, WS, LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI
-};
-
-// Joining_Type (as DerivedJoiningType.txt gives it, T included).
-enum TJoiningType : std::uint8_t {
-  jtNonJoining,   // U
-  jtLeft,         // L
-  jtRight,        // R
-  jtDual,         // D
-  jtTransparent,  // T
-  jtCausing,      // C
-};
 
 // The properties that the validity criteria read, in one lookup.
 struct TCharProps {
@@ -139,4 +106,4 @@ inline TCharProps CharPropsOf(char32_t c) noexcept {
 
 }  // namespace PunyCode::Detail
 
-#endif  // PUNYCODE_SRC_IDNA_UNICODEDATA_H
+#endif  // PUNYCODE_SRC_UNICODE_UNICODEDATA_H
