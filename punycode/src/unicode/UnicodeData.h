@@ -1,6 +1,7 @@
-// The Unicode character data that IDNA processing needs, looked up per code point, and the
-// NFC normaliser. The tables behind these are generated from the Unicode Character Database
-// and the IDNA mapping table (see UnicodeTables.cpp). Internal to the library.
+// The Unicode character data that IDNA processing needs, looked up per code point; the
+// normaliser's interface is Nfc.h. The tables behind these are generated from the Unicode
+// Character Database and the IDNA mapping table (see UnicodeTables.cpp). Internal to the
+// library.
 #ifndef PUNYCODE_SRC_UNICODE_UNICODEDATA_H
 #define PUNYCODE_SRC_UNICODE_UNICODEDATA_H
 
@@ -38,26 +39,6 @@ struct TCharProps {
 
 // Any 32-bit value; unassigned code points get the defaults of the data files' @missing lines.
 [[nodiscard]] inline TCharProps CharPropsOf(char32_t c) noexcept;
-
-// True when text is certainly in NFC: the quick check (NFC_QC) says Yes for every code point
-// and the combining classes of each run of non-starters do not descend. False means
-// "maybe not": only normalising tells.
-[[nodiscard]] bool IsNfcQuick(std::u32string_view text) noexcept;
-
-// True when text is in NFC; quick for text that passes IsNfcQuick. Allocates nothing when
-// the text and its normal form both fit TCodePoints::InlineCapacity.
-[[nodiscard]] bool IsNfc(std::u32string_view text);
-
-// Puts text[from ..] into NFC, in place: canonical decomposition (Hangul by algorithm),
-// canonical ordering, canonical composition with the composition exclusions. Text that
-// passes IsNfcQuick is left as it is at the cost of that check. Allocates nothing when the
-// text and its normal form both fit TCodePoints::InlineCapacity.
-void NormalizeToNfc(TCodePoints& text, std::size_t from = 0);
-
-// Puts text[from ..] into NFD, in place: canonical decomposition and canonical ordering, as
-// above. Allocates nothing when the text and its normal form both fit
-// TCodePoints::InlineCapacity.
-void NormalizeToNfd(TCodePoints& text, std::size_t from = 0);
 
 // The lookups are inline, so that they inline into the loops over a name's code points; the
 // tables are UnicodeTables.cpp's. Each table is a three-stage trie: the top stage, indexed
