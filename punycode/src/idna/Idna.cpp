@@ -21,6 +21,7 @@
 #include "text/CodePoints.h"
 #include "text/Labels.h"
 #include "text/Utf8.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode {

@@ -11,6 +11,7 @@
 
 #include <punycode/PunyCode.h>
 #include "text/Ascii.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
