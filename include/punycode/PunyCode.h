@@ -8,8 +8,6 @@
 // Every routine takes at most PunycodeStackBound bytes of stack (a build for sanitizers or
 // without optimisation takes more), so that each runs on a thread of a 16 KiB stack with
 // room to spare; names of up to 253 bytes are worked on in that room, longer ones on the heap.
-// The display decision (IdnaToDisplay, AppendIdnaToDisplay, DisplayLabelReasons) is the one
-// exception so far: it takes up to 14 KiB, so give its threads 32 KiB.
 //
 // The routines that return or append text throw std::bad_alloc when memory runs out, also
 // when a label longer than PunycodeFallbackLimit cannot have the codec's scratch memory
@@ -53,7 +51,7 @@
 namespace PunyCode {
 
 // The most stack, in bytes, that any routine of this header takes; see above.
-inline constexpr std::size_t PunycodeStackBound = 9216;
+inline constexpr std::size_t PunycodeStackBound = 10240;
 
 // The codec: Punycode (RFC 3492) text of one label, to and from 16-bit units or code points,
 // on the caller's buffers, with a measuring mode. TPunycodeStatus, its result (pcSuccess,

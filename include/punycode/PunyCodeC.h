@@ -2,7 +2,7 @@
  * on caller buffers, for C programs and for every language that calls C (ctypes, cffi, JNI,
  * database and dataframe engines). C99; the same library as the C++ interface of
  * <punycode/PunyCode.h>, and as reentrant: no routine keeps state or throws. Each takes at
- * most the C++ interface's PunycodeStackBound of stack (9 KiB), so runs on a thread of a
+ * most the C++ interface's PunycodeStackBound of stack (10 KiB), so runs on a thread of a
  * 16 KiB stack.
  *
  * Include it as <punycode/PunyCodeC.h>. Its name differs from PunyCode.h by more than letter

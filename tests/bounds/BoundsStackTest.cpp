@@ -1,6 +1,5 @@
-// The stack: every public routine but the display decision (which the header excepts), on
-// ASCII and non-ASCII names up to the longest that stays off the heap, runs on a thread of a
-// 16 KiB stack and uses at most PunycodeStackBound of it.
+// The stack: every public routine, on ASCII and non-ASCII names up to the longest that stays
+// off the heap, runs on a thread of a 16 KiB stack and uses at most PunycodeStackBound of it.
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -202,6 +201,31 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          AppendIdnaToAscii(out, name, errors, labels, StrictIdnaOptions);
          AppendIdnaToUnicode(out, name, errors, labels);
          (void)IdnaErrorText(errors | ieB1 | ieV6);
+       }},
+      {"Display",
+       [](const std::string& name) {
+         TDisplayReasons reasons = 0;
+         (void)IdnaToDisplay(name, reasons);
+         (void)IdnaToDisplay(Utf8ToUtf16(name), reasons);
+         std::string out;
+         AppendIdnaToDisplay(out, name, reasons, StrictDisplayOptions);
+         (void)DisplayLabelReasons(name, StrictDisplayOptions);
+       }},
+      {"Display, known names",
+       [](const std::string& name) {
+         static const TKnownNames known({"example.com", "b\u00FCcher.de", "paypal.com"});
+         TDisplayOptions options = StrictDisplayOptions;
+         options.KnownNames = &known;
+         TDisplayReasons reasons = 0;
+         std::string out;
+         AppendIdnaToDisplay(out, name, reasons, options);
+         (void)known.IsLookAlike(name);
+         (void)DisplayLabelReasons(name, options);
+       }},
+      {"TKnownNames",
+       [](const std::string& name) {
+         const TKnownNames known({name, "example.com"});
+         (void)known.IsLookAlike(name);
        }},
       {"Skeletons",
        [](const std::string& name) {
