@@ -1,0 +1,397 @@
+// IDNA2008 (RFC 5891): each label is taken as an LDH label, an A-label (decoded, checked and
+// encoded again, section 5.5) or a U-label (checked and encoded), then the Bidi rule of
+// RFC 5893 over the name and the DNS lengths over its ASCII form.
+//
+// Names that are all ASCII and hold no "xn--" label, most names, are checked byte by byte
+// without being widened to code points.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <punycode/PunyCode.h>
+#include "codec/Paths.h"
+#include "idna/IdnaLabel.h"
+#include "idna2008/Idna2008Label.h"
+#include "text/CodePoints.h"
+#include "text/Utf8.h"
+#include "unicode/UnicodeData.h"
+
+namespace PunyCode {
+namespace {
+
+using namespace Detail;
+
+// Stands for an ill-formed UTF-8 sequence: a surrogate, which is disallowed and which the
+// encoder refuses.
+constexpr char32_t IllFormed = 0xDFFF;
+// The codec counts in 32 bits.
+constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
+
+constexpr bool IsUpperAscii(char32_t c) noexcept {
+  return c - U'A' < 26u;
+}
+
+constexpr bool StartsWithAcePrefix(std::u32string_view label) noexcept {
+  return label.size() >= 4 && LowerAscii(label[0]) == U'x' && LowerAscii(label[1]) == U'n' &&
+         label[2] == HyphenMinus && label[3] == HyphenMinus;
+}
+
+// Chars on the stack for a label of ordinary length, on the heap beyond.
+class TChars {
+ public:
+  char* Reserve(std::size_t size) {
+    if (size <= sizeof FStack) return FStack;
+    if (size > FHeapSize) {
+      FHeap.reset(new char[size]);
+      FHeapSize = size;
+    }
+    return FHeap.get();
+  }
+
+ private:
+  char FStack[512];
+  std::unique_ptr<char[]> FHeap;
+  std::size_t FHeapSize = 0;
+};
+
+// The Punycode text of label into capacity chars at text. withoutScratch: a long label of
+// many values is encoded by a pass per value, which needs no memory, instead of sorted.
+TPunycodeStatus Encode(std::u32string_view label, char* text, std::uint32_t& count,
+                       bool withoutScratch) noexcept {
+  if (label.size() > MaxCodecLength) return pcOverflow;
+  const auto length = static_cast<std::uint32_t>(label.size());
+  return withoutScratch && length > MaskedLimit
+             ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
+             : PunycodeEncode(length, label.data(), count, text);
+}
+
+void AppendNarrowed(std::string& out, std::u32string_view ascii) {
+  const std::size_t start = out.size();
+  out.resize(start + ascii.size());
+  std::transform(ascii.begin(), ascii.end(), out.begin() + static_cast<std::ptrdiff_t>(start),
+                 [](char32_t c) { return static_cast<char>(c); });
+}
+
+// Appends text in UTF-8, the result grown once: by the most that text can take.
+void AppendUtf8Text(std::string& out, std::u32string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + 4 * text.size());
+  char* to = out.data() + start;
+  for (const char32_t c : text)
+    to = WriteUtf8(to, c);
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+// The name as code points, mapped first when asked.
+void ReadName(std::string_view name, bool map, TCodePoints& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  out.reserve(name.size());
+  for (std::size_t pos = 0; pos < name.size();) {
+    bool valid = true;
+    const char32_t c = bytes[pos] < 0x80 ? bytes[pos++] : NextUtf8(bytes, name.size(), pos, valid);
+    if (!valid) {
+      out.push_back(IllFormed);
+      continue;
+    }
+    if (!map) {
+      out.push_back(c);
+      continue;
+    }
+    // UTS #46 nontransitional mapping: disallowed code points stay, for the checks to find.
+    const TIdnaMapping mapping = IdnaMappingOf(c);
+    if (mapping.Status == isMapped) {
+      out.append(mapping.Mapping);
+    } else if (mapping.Status != isIgnored) {
+      out.push_back(c);
+    }
+  }
+  if (map) NormalizeToNfc(out);
+}
+
+// One conversion of a name that is not plain ASCII.
+class TConversion {
+ public:
+  TConversion(std::string& result, bool toAscii, const TIdna2008Options& options,
+              bool withoutScratch)
+      : FResult(result), FToAscii(toAscii), FMode(options.Mode), FWithoutScratch(withoutScratch) {}
+
+  TIdna2008Errors Run(TCodePoints& points) {
+    const std::size_t size = points.size();
+    std::size_t asciiLength = 0;
+    for (std::size_t start = 0;;) {
+      const std::size_t stop = std::min(points.View().find(FullStop, start), size);
+      const bool last = stop == size;
+      const std::u32string_view label = points.View(start, stop);
+      if (label.empty()) {
+        // The root: empty after a last full stop. It and its full stop are not counted.
+        if (last && start > 0) {
+          asciiLength -= 1;
+          break;
+        }
+        FErrors |= i8EmptyLabel;
+      } else {
+        const std::size_t length = Label(points.data() + start, label.size());
+        if (length > MaxLabelLength) FErrors |= i8LabelLength;
+        asciiLength += length;
+      }
+      if (last) break;
+      FResult += '.';
+      asciiLength += 1;
+      start = stop + 1;
+    }
+    if (asciiLength == 0 || asciiLength > MaxNameLength) FErrors |= i8NameLength;
+    if (FRightToLeft && FBidiFails) FErrors |= i8Bidi;
+    return FErrors;
+  }
+
+ private:
+  // Converts and checks one non-empty label; returns its length in ASCII form.
+  std::size_t Label(char32_t* label, std::size_t size) {
+    const std::u32string_view text(label, size);
+    if (!IsAscii(text)) return ULabel(text);
+    if (FMode == imRegistration) {
+      if (std::any_of(text.begin(), text.end(), IsUpperAscii)) FErrors |= i8UpperCase;
+    }
+    // DNS compares ASCII without regard to case; registration has reported the capitals.
+    std::transform(label, label + size, label, LowerAscii);
+    if (StartsWithAcePrefix(text)) return ALabel(text);
+    (void)Check(text);
+    AppendNarrowed(FResult, text);
+    return size;
+  }
+
+  // Returns the label's own errors, the Bidi rule's apart.
+  TIdna2008Errors Check(std::u32string_view label) {
+    const TLabel2008Check check = CheckLabel2008(label, FMode);
+    FErrors |= check.Errors;
+    FRightToLeft = FRightToLeft || check.RightToLeft;
+    FBidiFails = FBidiFails || check.BidiFails;
+    return check.Errors;
+  }
+
+  // A label that holds a code point beyond ASCII.
+  std::size_t ULabel(std::u32string_view label) {
+    (void)Check(label);
+    constexpr std::uint32_t Capacity = 512;
+    char* text = FText.Reserve(Capacity);
+    std::uint32_t count = Capacity;
+    const TPunycodeStatus status = Encode(label, text, count, FWithoutScratch);
+    if (status == pcSuccess) {
+      if (FToAscii) {
+        FResult.append(AcePrefix);
+        FResult.append(text, count);
+      } else {
+        AppendUtf8Text(FResult, label);
+      }
+      return AcePrefix.size() + count;
+    }
+    // Too long for the buffer, which holds far more than a label may, or not encodable
+    // (an ill-formed sequence, reported already, or an overflow).
+    if (status != pcBigOutput && status != pcOverflow) {
+      AppendUtf8Text(FResult, label);
+      return AcePrefix.size();
+    }
+    FErrors |= i8LabelLength;
+    count = 0;
+    if (status == pcOverflow || Encode(label, nullptr, count, false) != pcSuccess) {
+      AppendUtf8Text(FResult, label);
+      return MaxNameLength + 1;  // its ASCII form would be longer than any name
+    }
+    if (!FToAscii) {
+      AppendUtf8Text(FResult, label);
+      return AcePrefix.size() + count;
+    }
+    const std::size_t start = FResult.size();
+    FResult.append(AcePrefix);
+    FResult.resize(start + AcePrefix.size() + count);
+    // The capacity is the measured length, so this repeats the measurement's success.
+    (void)Encode(label, FResult.data() + start + AcePrefix.size(), count, false);
+    return AcePrefix.size() + count;
+  }
+
+  // An "xn--" label, in lower case: decoded, checked and encoded again (RFC 5891 section
+  // 5.5), so that only the one encoding of a U-label is taken.
+  std::size_t ALabel(std::u32string_view label) {
+    const std::u32string_view encoded = label.substr(AcePrefix.size());
+    char* text = FText.Reserve(encoded.size() + 1);
+    std::transform(encoded.begin(), encoded.end(), text,
+                   [](char32_t c) { return static_cast<char>(c); });
+    FDecoded.resize(encoded.size());
+    auto count = static_cast<std::uint32_t>(encoded.size());
+    if (encoded.size() > MaxCodecLength ||
+        PunycodeDecode(count, text, count, FDecoded.data()) != pcSuccess) {
+      FErrors |= i8Punycode;
+      AppendNarrowed(FResult, label);
+      return label.size();
+    }
+    const std::u32string_view decoded = FDecoded.View(0, count);
+    // An ASCII result would let a second ASCII name stand for the first.
+    TIdna2008Errors own = IsAscii(decoded) ? TIdna2008Errors{i8Punycode} : 0;
+    if (!decoded.empty()) own |= Check(decoded);
+    // Encoded over the text, which the comparison reads from the label itself.
+    auto again = static_cast<std::uint32_t>(encoded.size());
+    if (Encode(decoded, text, again, FWithoutScratch) != pcSuccess ||
+        !std::equal(encoded.begin(), encoded.end(), text, text + again,
+                    [](char32_t c, char t) { return c == static_cast<unsigned char>(t); })) {
+      own |= i8ALabel;
+    }
+    FErrors |= own;
+    // Only a valid A-label is shown decoded: a faulty one could show what it is not.
+    if (FToAscii || own != 0) {
+      AppendNarrowed(FResult, label);
+    } else {
+      AppendUtf8Text(FResult, decoded);
+    }
+    return label.size();
+  }
+
+  std::string& FResult;
+  bool FToAscii;
+  TIdna2008Mode FMode;
+  bool FWithoutScratch;
+  TIdna2008Errors FErrors = 0;
+  bool FRightToLeft = false;
+  bool FBidiFails = false;
+  TCodePoints FDecoded;
+  TChars FText;
+};
+
+// The plain path: a name all ASCII with no "xn--" label cannot hold a right-to-left, NFC or
+// contextual problem, so each byte is checked once and copied in lower case. Returns false,
+// with result as it was, for any other name.
+bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode mode,
+                     TIdna2008Errors& errors) {
+  const bool registration = mode == imRegistration;
+  const std::size_t start = result.size();
+  result.resize(start + name.size());
+  char* out = result.data() + start;
+  TIdna2008Errors found = 0;
+  std::size_t labelStart = 0;
+  for (std::size_t j = 0; j <= name.size(); ++j) {
+    const auto c = j < name.size() ? static_cast<unsigned char>(name[j]) : FullStop;
+    if (c >= 0x80) {
+      result.resize(start);
+      return false;
+    }
+    if (c != FullStop) {
+      out[j] = static_cast<char>(LowerAscii(c));
+      if (IsUpperAscii(c)) {
+        if (registration) found |= i8UpperCase;
+      } else if (Idna2008CategoryOf(c) != icPvalid) {
+        found |= i8Disallowed;
+      }
+      continue;
+    }
+    const char* label = out + labelStart;
+    const std::size_t length = j - labelStart;
+    if (length >= 4 && label[2] == '-' && label[3] == '-') {
+      if (label[0] == 'x' && label[1] == 'n') {
+        result.resize(start);
+        return false;
+      }
+      found |= i8HyphenPair;
+    }
+    if (length == 0) {
+      // The root, empty after a last full stop, is no error.
+      if (j < name.size() || j == 0) found |= i8EmptyLabel;
+    } else {
+      if (length > MaxLabelLength) found |= i8LabelLength;
+      if (registration && (label[0] == '-' || label[length - 1] == '-')) found |= i8HyphenEdge;
+    }
+    if (j < name.size()) out[j] = '.';
+    labelStart = j + 1;
+  }
+  const bool root = !name.empty() && name.back() == '.';
+  const std::size_t length = name.size() - (root ? 1 : 0);
+  if (length == 0 || length > MaxNameLength) found |= i8NameLength;
+  errors = found;
+  return true;
+}
+
+[[gnu::noinline]] void AppendConverted(std::string& result, std::string_view name, bool toAscii,
+                                       const TIdna2008Options& options, TIdna2008Errors& errors) {
+  TCodePoints points;
+  ReadName(name, options.Mode == imLookup && options.MapFirst, points);
+  // A name of DNS size allocates nothing but its result, even with a long label of many
+  // values; longer ones are sorted, in O(n log n).
+  TConversion conversion(result, toAscii, options, name.size() <= MaxNameLength);
+  errors = conversion.Run(points);
+}
+
+void Append(std::string& result, std::string_view name, bool toAscii,
+            const TIdna2008Options& options, TIdna2008Errors& errors) {
+  // Mapping changes nothing in ASCII but capitals, which lookup folds anyway.
+  if (!AppendPlainName(result, name, options.Mode, errors)) {
+    AppendConverted(result, name, toAscii, options, errors);
+  }
+}
+
+// The sentences, by bit.
+constexpr std::array<std::string_view, 15> ErrorTexts = {
+    "a character that IDNA2008 disallows",
+    "a character unassigned in Unicode 17.0.0",
+    "an upper-case letter (a name is registered in lower case)",
+    "a label not in Normalization Form C",
+    "\"--\" in the 3rd and 4th places, kept for \"xn--\"",
+    "a label that starts or ends with \"-\"",
+    "a label that starts with a combining mark",
+    "a zero width joiner or non-joiner out of its context",
+    "a character out of the context its rule asks for (such as \"\u00B7\" outside \"l\u00B7l\")",
+    "right-to-left text that breaks the Bidi rule",
+    "an \"xn--\" label that is not Punycode of a Unicode label",
+    "an \"xn--\" label that its Unicode form does not encode back to",
+    "an empty label",
+    "a label longer than 63 octets",
+    "a name empty or longer than 253 octets",
+};
+static_assert(i8NameLength == 1u << (ErrorTexts.size() - 1));
+
+}  // namespace
+
+void AppendIdna2008ToAscii(std::string& result, std::string_view name, TIdna2008Errors& errors,
+                           const TIdna2008Options& options) {
+  Append(result, name, /*toAscii=*/true, options, errors);
+}
+
+void AppendIdna2008ToUnicode(std::string& result, std::string_view name, TIdna2008Errors& errors,
+                             const TIdna2008Options& options) {
+  Append(result, name, /*toAscii=*/false, options, errors);
+}
+
+std::string Idna2008ToAscii(std::string_view name, TIdna2008Errors& errors,
+                            const TIdna2008Options& options) {
+  std::string result;
+  AppendIdna2008ToAscii(result, name, errors, options);
+  return result;
+}
+
+std::string Idna2008ToUnicode(std::string_view name, TIdna2008Errors& errors,
+                              const TIdna2008Options& options) {
+  std::string result;
+  AppendIdna2008ToUnicode(result, name, errors, options);
+  return result;
+}
+
+std::string Idna2008ToAscii(std::string_view name, TIdna2008Errors& errors, TIdna2008Mode mode) {
+  return Idna2008ToAscii(name, errors, TIdna2008Options{mode, /*MapFirst=*/false});
+}
+
+std::string Idna2008ToUnicode(std::string_view name, TIdna2008Errors& errors, TIdna2008Mode mode) {
+  return Idna2008ToUnicode(name, errors, TIdna2008Options{mode, /*MapFirst=*/false});
+}
+
+std::string Idna2008ErrorText(TIdna2008Errors errors) {
+  std::string text;
+  for (std::size_t bit = 0; bit < ErrorTexts.size(); ++bit) {
+    if ((errors >> bit & 1) == 0) continue;
+    if (!text.empty()) text += "; ";
+    text += ErrorTexts[bit];
+  }
+  return text;
+}
+
+}  // namespace PunyCode
