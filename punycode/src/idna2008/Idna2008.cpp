@@ -260,6 +260,20 @@ class TConversion {
   TChars FText;
 };
 
+// The classes of ASCII that the plain path tells apart.
+enum TAsciiClass : std::uint8_t { acLdh, acUpper, acDot, acOther };
+
+inline constexpr std::array<std::uint8_t, 128> AsciiClasses = [] {
+  std::array<std::uint8_t, 128> classes{};
+  for (char32_t c = 0; c < 128; ++c) {
+    classes[c] = Std3Allowed[c]    ? acLdh
+                 : IsUpperAscii(c) ? acUpper
+                 : c == FullStop   ? acDot
+                                   : acOther;
+  }
+  return classes;
+}();
+
 // The plain path: a name all ASCII with no "xn--" label cannot hold a right-to-left, NFC or
 // contextual problem, so each byte is checked once and copied in lower case. Returns false,
 // with result as it was, for any other name.
@@ -267,46 +281,59 @@ bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode m
                      TIdna2008Errors& errors) {
   const bool registration = mode == imRegistration;
   const std::size_t start = result.size();
-  result.resize(start + name.size());
+  const std::size_t size = name.size();
+  result.resize(start + size);
   char* out = result.data() + start;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   TIdna2008Errors found = 0;
+  bool upper = false;
+  bool other = false;
   std::size_t labelStart = 0;
-  for (std::size_t j = 0; j <= name.size(); ++j) {
-    const auto c = j < name.size() ? static_cast<unsigned char>(name[j]) : FullStop;
-    if (c >= 0x80) {
-      result.resize(start);
-      return false;
-    }
-    if (c != FullStop) {
-      out[j] = static_cast<char>(LowerAscii(c));
-      if (IsUpperAscii(c)) {
-        if (registration) found |= i8UpperCase;
-      } else if (Idna2008CategoryOf(c) != icPvalid) {
-        found |= i8Disallowed;
-      }
-      continue;
-    }
-    const char* label = out + labelStart;
-    const std::size_t length = j - labelStart;
-    if (length >= 4 && label[2] == '-' && label[3] == '-') {
-      if (label[0] == 'x' && label[1] == 'n') {
-        result.resize(start);
-        return false;
-      }
+  // The label out[labelStart, stop); false for an "xn--" label.
+  const auto label = [&](std::size_t stop) {
+    const char* text = out + labelStart;
+    const std::size_t length = stop - labelStart;
+    if (length >= 4 && text[2] == '-' && text[3] == '-') {
+      if (text[0] == 'x' && text[1] == 'n') return false;
       found |= i8HyphenPair;
     }
     if (length == 0) {
       // The root, empty after a last full stop, is no error.
-      if (j < name.size() || j == 0) found |= i8EmptyLabel;
+      if (stop < size || stop == 0) found |= i8EmptyLabel;
     } else {
       if (length > MaxLabelLength) found |= i8LabelLength;
-      if (registration && (label[0] == '-' || label[length - 1] == '-')) found |= i8HyphenEdge;
+      if (registration && (text[0] == '-' || text[length - 1] == '-')) found |= i8HyphenEdge;
     }
-    if (j < name.size()) out[j] = '.';
-    labelStart = j + 1;
+    labelStart = stop + 1;
+    return true;
+  };
+  for (std::size_t j = 0; j < size; ++j) {
+    const unsigned char c = bytes[j];
+    if (c >= 0x80) {
+      result.resize(start);
+      return false;
+    }
+    out[j] = static_cast<char>(LowerAscii(c));
+    const std::uint8_t kind = AsciiClasses[c];
+    if (kind == acLdh) continue;
+    if (kind == acDot) {
+      if (!label(j)) {
+        result.resize(start);
+        return false;
+      }
+    } else {
+      upper = upper || kind == acUpper;
+      other = other || kind == acOther;
+    }
   }
-  const bool root = !name.empty() && name.back() == '.';
-  const std::size_t length = name.size() - (root ? 1 : 0);
+  if (!label(size)) {
+    result.resize(start);
+    return false;
+  }
+  if (upper && registration) found |= i8UpperCase;
+  if (other) found |= i8Disallowed;
+  const bool root = size > 0 && name.back() == '.';
+  const std::size_t length = size - (root ? 1 : 0);
   if (length == 0 || length > MaxNameLength) found |= i8NameLength;
   errors = found;
   return true;
