@@ -30,6 +30,8 @@ struct TSettings {
   bool Raw = false;              // -a and -u by RFC 3492 alone, without IDNA processing
   bool IdnaOptionGiven = false;  // --strict or --transitional
   TIdnaOptions Idna;             // the processing of -a and -u
+  bool Idna2008 = false;         // -a and -u by IDNA2008 instead (--idna2008, --register)
+  TIdna2008Mode Idna2008Mode = imLookup;
   bool LineBuffered = false;
   std::size_t MaxLine = DefaultMaxLine;
   bool Help = false;
@@ -118,6 +120,15 @@ std::string SetTransitional(TSettings& settings, std::string_view) {
   return {};
 }
 
+template <TIdna2008Mode Mode>
+std::string SetIdna2008(TSettings& settings, std::string_view) {
+  if (settings.Idna2008 && settings.Idna2008Mode != Mode)
+    return "choose one of --idna2008 and --register";
+  settings.Idna2008 = true;
+  settings.Idna2008Mode = Mode;
+  return {};
+}
+
 std::string SetLineBuffered(TSettings& settings, std::string_view) {
   settings.LineBuffered = true;
   return {};
@@ -150,6 +161,12 @@ constexpr TOption Options[] = {
      SetTransitional},
     {'\0', "raw", nullptr,
      "-a, -u: RFC 3492 alone, without IDNA processing\n(no mapping, no checks)", SetRaw},
+    {'\0', "idna2008", nullptr,
+     "-a, -u: IDNA2008 lookup, as a resolver checks a\nname (RFC 5891), without UTS #46 mapping",
+     SetIdna2008<imLookup>},
+    {'\0', "register", nullptr,
+     "-a, -u: IDNA2008 registration, as a registry\nchecks a name: every rule, no mapping",
+     SetIdna2008<imRegistration>},
     {'\0', "line-buffered", nullptr,
      "write each answer as soon as its line is read\n"
      "(the default when standard input is a terminal)",
@@ -174,13 +191,19 @@ constexpr const char* HelpDetails =
     "rules): letters are folded to lower case, compatibility forms mapped, the four\n"
     "full stops separate labels, and every label is checked. --raw converts by\n"
     "RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "--idna2008 and --register follow IDNA2008 itself: nothing is mapped (write\n"
+    "names in lower case and NFC), symbols and punctuation are refused, and\n"
+    "--register also applies the rules that registries apply (no \"-\" first or\n"
+    "last, the contextual rules such as \"\xC2\xB7\" only between two \"l\").\n"
     "\n"
     "A line or NAME that is not valid UTF-8, that -a or -u finds in error, that\n"
     "holds a zero byte (--raw), that -e, -d or --raw -a cannot convert, or that is\n"
     "longer than --max-line is copied to the output unchanged and reported on\n"
-    "standard error; names in error with the codes of the Unicode IDNA data, e.g.:\n"
+    "standard error; names in error with the codes of the Unicode IDNA data, or\n"
+    "in words with --idna2008 and --register, e.g.:\n"
     "  punycode: line 7, byte 3: not valid UTF-8\n"
     "  punycode: line 3: B1 V6\n"
+    "  punycode: line 5: a character that IDNA2008 disallows\n"
     "  punycode: name 2: bad input\n"
     "  punycode: line 9: longer than 16777216 bytes (see --max-line)\n"
     "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
@@ -403,7 +426,12 @@ constexpr TFailure OutOfMemory{"too long to convert"};
 class TConverter {
  public:
   explicit TConverter(const TSettings& settings)
-      : FMode(settings.Mode), FRaw(settings.Raw), FIdna(settings.Idna), FMaxLine(settings.MaxLine) {
+      : FMode(settings.Mode),
+        FRaw(settings.Raw),
+        FIdna(settings.Idna),
+        FIdna2008(settings.Idna2008),
+        FIdna2008Options{settings.Idna2008Mode, /*MapFirst=*/false},
+        FMaxLine(settings.MaxLine) {
     std::snprintf(FTooLongText, sizeof FTooLongText, "longer than %zu bytes (see --max-line)",
                   FMaxLine);
   }
@@ -465,8 +493,19 @@ class TConverter {
     return true;
   }
 
-  // IDNA processing; a name in error is reported with its codes.
+  // IDNA processing; a name in error is reported with its codes, or by IDNA2008 in words.
   bool Process(std::string& out, std::string_view text) {
+    if (FIdna2008) {
+      TIdna2008Errors errors = 0;
+      if (FMode == cmToAscii) {
+        AppendIdna2008ToAscii(out, text, errors, FIdna2008Options);
+      } else {
+        AppendIdna2008ToUnicode(out, text, errors, FIdna2008Options);
+      }
+      if (errors == 0) return true;
+      FCodes = Idna2008ErrorText(errors);
+      return Fail({FCodes});
+    }
     TIdnaErrors errors = 0;
     if (FMode == cmToAscii) {
       AppendIdnaToAscii(out, text, errors, FIdna);
@@ -523,6 +562,8 @@ class TConverter {
   TMode FMode;
   bool FRaw;
   TIdnaOptions FIdna;
+  bool FIdna2008;
+  TIdna2008Options FIdna2008Options;
   std::size_t FMaxLine;
   char FTooLongText[64];
   std::string FCodes;  // the failure's text when a name is in error
@@ -724,6 +765,12 @@ int Run(int argc, char** argv) {
   if ((settings.IdnaOptionGiven || settings.Raw) &&
       (settings.Mode == cmEncode || settings.Mode == cmDecode)) {
     return UsageError("--strict, --transitional and --raw go with -a and -u");
+  }
+  if (settings.Idna2008 && (settings.Mode == cmEncode || settings.Mode == cmDecode)) {
+    return UsageError("--idna2008 and --register go with -a and -u");
+  }
+  if (settings.Idna2008 && (settings.IdnaOptionGiven || settings.Raw)) {
+    return UsageError("--idna2008 and --register leave out --strict, --transitional and --raw");
   }
   if (settings.IdnaOptionGiven && settings.Raw) {
     return UsageError("--strict and --transitional choose IDNA processing, which --raw leaves out");

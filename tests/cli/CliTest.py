@@ -17,6 +17,7 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
            (None, "--strict"), (None, "--transitional"), (None, "--raw"),
+           (None, "--idna2008"), (None, "--register"),
            (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
@@ -214,6 +215,47 @@ class TestIdna(unittest.TestCase):
         self.assertEqual(run("--strict", "B\u00FCcher.example"), (0, b"xn--bcher-kva.example\n", b""))
 
 
+class TestIdna2008(unittest.TestCase):
+    NAMES = ("b\u00FCcher.example\nx\u00B7y.com\r\nExample.COM\n-abc.de\n"
+             "\U0001F44D.example\nxn--bcher-kva.example.").encode()
+
+    def test_register_refuses_what_registries_refuse_in_words(self):
+        code, out, err = run("--register", stdin=self.NAMES)
+        self.assertEqual(out, ("xn--bcher-kva.example\nx\u00B7y.com\r\nExample.COM\n-abc.de\n"
+                               "\U0001F44D.example\nxn--bcher-kva.example.").encode())
+        self.assertEqual(err.decode().splitlines(), [
+            'punycode: line 2: a character out of the context its rule asks for '
+            '(such as "\u00B7" outside "l\u00B7l")',
+            "punycode: line 3: an upper-case letter (a name is registered in lower case)",
+            'punycode: line 4: a label that starts or ends with "-"',
+            "punycode: line 5: a character that IDNA2008 disallows"])
+        self.assertEqual(code, 1)
+
+    def test_idna2008_looks_up_what_a_resolver_may_from_a_file(self):
+        path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "punycode-idna2008-%d" % os.getpid())
+        with open(path, "wb") as names:
+            names.write(self.NAMES)
+        try:
+            code, out, err = run("--idna2008", "-", stdin=open(path, "rb").read())
+            self.assertEqual(out, ("xn--bcher-kva.example\nxn--xy-0ea.com\r\nexample.com\n-abc.de\n"
+                                   "\U0001F44D.example\nxn--bcher-kva.example.").encode())
+            self.assertEqual(err, b"punycode: line 5: a character that IDNA2008 disallows\n")
+            self.assertEqual(code, 1)
+        finally:
+            os.remove(path)
+
+    def test_to_unicode_decodes_only_valid_a_labels(self):
+        self.assertEqual(run("-u", "--register", "xn--bcher-kva.example", "xn--ls8h.la"),
+                         (1, "b\u00FCcher.example\nxn--ls8h.la\n".encode(),
+                          b"punycode: name 2: a character that IDNA2008 disallows\n"))
+
+    def test_uts46_still_accepts_what_idna2008_refuses(self):
+        for name in ("\U0001F44D.example", "x\u00B7y.com", "a\u3003b.com"):
+            with self.subTest(name):
+                self.assertEqual(run(name)[0], 0)
+                self.assertEqual(run("--register", name)[0], 1)
+
+
 class TestStatusesAndUsage(unittest.TestCase):
     def test_help_lists_every_option_within_80_columns(self):
         for option in ("-h", "--help"):
@@ -282,6 +324,10 @@ class TestStatusesAndUsage(unittest.TestCase):
             ([b"--max-line=\xFF"], b"invalid size '\\xFF' for --max-line"),
             (["-m", "8"], b"unknown option '-m'"),
             (["--strict", "-e"], b"--strict, --transitional and --raw go with -a and -u"),
+            (["--idna2008", "-d"], b"--idna2008 and --register go with -a and -u"),
+            (["--idna2008", "--register"], b"choose one of --idna2008 and --register"),
+            (["--register", "--strict"],
+             b"--idna2008 and --register leave out --strict, --transitional and --raw"),
             (["-d", "--raw"], b"--strict, --transitional and --raw go with -a and -u"),
             (["--raw", "--transitional"],
              b"--strict and --transitional choose IDNA processing, which --raw leaves out"),
