@@ -8,12 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <punycode/PunyCode.h>
 #include "codec/Paths.h"
+#include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
 #include "idna2008/Idna2008Label.h"
 #include "text/CodePoints.h"
@@ -260,81 +262,90 @@ class TConversion {
   TChars FText;
 };
 
-// The classes of ASCII that the plain path tells apart.
-enum TAsciiClass : std::uint8_t { acLdh, acUpper, acDot, acOther };
+// What one word of eight bytes holds, one 0x80 bit per byte; only whether each is zero
+// counts, except for Dots, whose bits give the places of the full stops. The sums of
+// BytesInRange may carry out of a byte that is not ASCII: such a name leaves the path
+// whatever the other masks say.
+struct TWordMarks {
+  std::uint64_t High, Upper, Other, Dots;
+};
 
-inline constexpr std::array<std::uint8_t, 128> AsciiClasses = [] {
-  std::array<std::uint8_t, 128> classes{};
-  for (char32_t c = 0; c < 128; ++c) {
-    classes[c] = Std3Allowed[c]    ? acLdh
-                 : IsUpperAscii(c) ? acUpper
-                 : c == FullStop   ? acDot
-                                   : acOther;
-  }
-  return classes;
-}();
+constexpr TWordMarks MarksOf(std::uint64_t word) noexcept {
+  const std::uint64_t upper = BytesInRange(word, 'A', 'Z');
+  const std::uint64_t dots = BytesInRange(word, '.', '.');
+  const std::uint64_t ldh = BytesInRange(word, 'a', 'z') | upper | BytesInRange(word, '0', '9') |
+                            BytesInRange(word, '-', '-') | dots;
+  return {word & LaneHigh, upper, ~ldh & LaneHigh, dots};
+}
 
 // The plain path: a name all ASCII with no "xn--" label cannot hold a right-to-left, NFC or
-// contextual problem, so each byte is checked once and copied in lower case. Returns false,
-// with result as it was, for any other name.
+// contextual problem, so a look at each word finds the capitals and the characters other
+// than letters, digits and "-", and a look at each label its hyphens and length. Returns
+// false, with result as it was, for any other name.
 bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode mode,
                      TIdna2008Errors& errors) {
   const bool registration = mode == imRegistration;
-  const std::size_t start = result.size();
+  const char* text = name.data();
   const std::size_t size = name.size();
-  result.resize(start + size);
-  char* out = result.data() + start;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   TIdna2008Errors found = 0;
-  bool upper = false;
-  bool other = false;
+  std::uint64_t high = 0;
+  std::uint64_t upper = 0;
+  std::uint64_t other = 0;
   std::size_t labelStart = 0;
-  // The label out[labelStart, stop); false for an "xn--" label.
-  const auto label = [&](std::size_t stop) {
-    const char* text = out + labelStart;
+  // The label [labelStart, stop), as its bytes stand; false for an "xn--" label.
+  const auto label = [&](std::size_t stop) noexcept {
+    const char* at = text + labelStart;
     const std::size_t length = stop - labelStart;
-    if (length >= 4 && text[2] == '-' && text[3] == '-') {
-      if (text[0] == 'x' && text[1] == 'n') return false;
-      found |= i8HyphenPair;
-    }
+    labelStart = stop + 1;
     if (length == 0) {
       // The root, empty after a last full stop, is no error.
       if (stop < size || stop == 0) found |= i8EmptyLabel;
-    } else {
-      if (length > MaxLabelLength) found |= i8LabelLength;
-      if (registration && (text[0] == '-' || text[length - 1] == '-')) found |= i8HyphenEdge;
+      return true;
     }
-    labelStart = stop + 1;
-    return true;
-  };
-  for (std::size_t j = 0; j < size; ++j) {
-    const unsigned char c = bytes[j];
-    if (c >= 0x80) {
-      result.resize(start);
-      return false;
-    }
-    out[j] = static_cast<char>(LowerAscii(c));
-    const std::uint8_t kind = AsciiClasses[c];
-    if (kind == acLdh) continue;
-    if (kind == acDot) {
-      if (!label(j)) {
-        result.resize(start);
+    if (length >= 4 && at[2] == '-' && at[3] == '-') {
+      if (LowerAscii(static_cast<unsigned char>(at[0])) == U'x' &&
+          LowerAscii(static_cast<unsigned char>(at[1])) == U'n') {
         return false;
       }
-    } else {
-      upper = upper || kind == acUpper;
-      other = other || kind == acOther;
+      found |= i8HyphenPair;
     }
+    if (length > MaxLabelLength) found |= i8LabelLength;
+    if (registration && (at[0] == '-' || at[length - 1] == '-')) found |= i8HyphenEdge;
+    return true;
+  };
+  // Each word, and the full stops in it in their order.
+  // lanes: the bytes of the word that are the name's, the others zero.
+  const auto word = [&](std::size_t at, std::uint64_t bytes, std::uint64_t lanes) noexcept {
+    const TWordMarks marks = MarksOf(bytes);
+    high |= marks.High;
+    upper |= marks.Upper;
+    other |= marks.Other & lanes;
+    bool plain = true;
+    for (std::uint64_t dots = marks.Dots; dots != 0; dots &= dots - 1)
+      plain = label(at + static_cast<std::size_t>(__builtin_ctzll(dots)) / 8) && plain;
+    return plain;
+  };
+  bool plain = true;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text + at, 8);
+    plain = word(at, bytes, LaneHigh) && plain;
   }
-  if (!label(size)) {
-    result.resize(start);
-    return false;
+  if (at < size) {
+    const std::size_t rest = size - at;
+    plain = word(at, LoadShort(text + at, rest), LaneHigh >> (8 * (8 - rest))) && plain;
   }
-  if (upper && registration) found |= i8UpperCase;
-  if (other) found |= i8Disallowed;
-  const bool root = size > 0 && name.back() == '.';
+  if (high != 0 || !plain || !label(size)) return false;
+  if (upper != 0 && registration) found |= i8UpperCase;
+  if (other != 0) found |= i8Disallowed;
+  const bool root = size > 0 && text[size - 1] == '.';
   const std::size_t length = size - (root ? 1 : 0);
   if (length == 0 || length > MaxNameLength) found |= i8NameLength;
+  const std::size_t start = result.size();
+  result.append(name);
+  // DNS compares ASCII without regard to case; registration has reported the capitals.
+  if (upper != 0) LowerInPlace(result.data() + start, size);
   errors = found;
   return true;
 }
