@@ -2,6 +2,9 @@
 // refuses, registration against lookup on one table of names, and agreement with UTS #46.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 #include <punycode/PunyCode.h>
@@ -240,6 +243,58 @@ TEST(Idna2008, LookupMapsFirstOnlyWhenAsked) {
     (void)Idna2008ToAscii(test.Name, registration, TIdna2008Options{imRegistration, true});
     EXPECT_NE(registration, 0u) << test.Name;
   }
+}
+
+// The rules on ASCII names, label by label as RFC 5891 states them, against the word- and
+// block-wise paths that such names take: names of every length from 0 to 80 bytes, so that
+// each block and word boundary is crossed, of the characters that the rules tell apart.
+TIdna2008Errors AsciiModel(const std::string& name, TIdna2008Mode mode) {
+  TIdna2008Errors errors = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t stop = std::min(name.find('.', start), name.size());
+    const std::string label = name.substr(start, stop - start);
+    const bool last = stop == name.size();
+    if (label.empty() && !(last && start > 0)) errors |= i8EmptyLabel;
+    if (label.size() > 63) errors |= i8LabelLength;
+    if (label.size() >= 4 && label[2] == '-' && label[3] == '-') errors |= i8HyphenPair;
+    const bool edge = !label.empty() && (label.front() == '-' || label.back() == '-');
+    if (mode == imRegistration && edge) errors |= i8HyphenEdge;
+    for (const char c : label) {
+      if (c == '_') errors |= i8Disallowed;
+      if (c >= 'A' && c <= 'Z' && mode == imRegistration) errors |= i8UpperCase;
+    }
+    if (last) break;
+    start = stop + 1;
+  }
+  const std::size_t length = name.size() - (!name.empty() && name.back() == '.' ? 1 : 0);
+  if (length == 0 || length > 253) errors |= i8NameLength;
+  return errors;
+}
+
+TEST(Idna2008, AsciiNamesOfEveryLengthFollowTheRulesLabelByLabel) {
+  const char alphabet[] = {'a', 'B', '7', '-', '-', '.', '_', 'q'};
+  std::uint32_t seed = 12345;
+  int checked = 0;
+  for (std::size_t length = 0; length <= 80; ++length) {
+    for (int round = 0; round < 300; ++round) {
+      std::string name;
+      for (std::size_t j = 0; j < length; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        name += alphabet[(seed >> 16) % sizeof alphabet];
+      }
+      for (const TIdna2008Mode mode : {imRegistration, imLookup}) {
+        TIdna2008Errors errors = 0;
+        std::string lowered = name;
+        for (char& c : lowered)
+          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ASSERT_EQ(Idna2008ToAscii(name, errors, mode), lowered) << name;
+        ASSERT_EQ(errors, AsciiModel(name, mode)) << name << ": " << Idna2008ErrorText(errors);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 81 * 300 * 2);
 }
 
 TEST(Idna2008, ErrorTextNamesEachBitInOrder) {

@@ -14,7 +14,9 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "codec/Paths.h"
+#include "codec/shared/Platform.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
 #include "idna2008/Idna2008Label.h"
@@ -350,6 +352,99 @@ bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode m
   return true;
 }
 
+#if PUNYCODE_SSE2
+// Names of up to 64 bytes, most names, as 64-bit masks of their bytes, one bit each: the
+// labels' hyphens and lengths follow from the masks of the full stops and hyphens without a
+// look at each label. A name with "--" in a label's 3rd and 4th places, which may be an
+// "xn--" label, is left to the longer path.
+constexpr std::size_t ShortName = 64;
+
+struct TNameMasks {
+  std::uint64_t High = 0, Upper = 0, Other = 0, Dots = 0, Hyphens = 0;
+
+  // The lanes of bytes: lanes 0 to 7 are the name's bytes from at, lanes 8 to 15 those from
+  // at + split, up to count lanes in all. A byte seen twice gives the same bits both times,
+  // so blocks may overlap.
+  PUNYCODE_ALWAYS_INLINE void Add(__m128i bytes, unsigned count, std::size_t at,
+                                  std::size_t split = 8) noexcept {
+    // Signed comparisons: bytes from 0x80 on are below every range and count as high only.
+    const auto in = [&](char lo, char hi) {
+      return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                           _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(hi + 1))));
+    };
+    const __m128i capitals = in('A', 'Z');
+    const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+    const __m128i hyphen = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+    const __m128i ldh = _mm_or_si128(_mm_or_si128(in('a', 'z'), in('0', '9')),
+                                     _mm_or_si128(_mm_or_si128(capitals, dot), hyphen));
+    const auto bits = [&](__m128i lanes) {
+      const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)) & ((1u << count) - 1);
+      return (std::uint64_t{mask & 0xFF} | std::uint64_t{mask >> 8} << split) << at;
+    };
+    High |= bits(bytes);
+    Upper |= bits(capitals);
+    Other |= bits(_mm_andnot_si128(ldh, _mm_set1_epi8(-1)));
+    Dots |= bits(dot);
+    Hyphens |= bits(hyphen);
+  }
+};
+
+// The masks of a name of 1 to 64 bytes, read in blocks of sixteen, the last one overlapping
+// the one before instead of reading past the name; shorter names in two words of eight, or
+// one word.
+PUNYCODE_ALWAYS_INLINE TNameMasks MasksOf(const char* text, std::size_t size) noexcept {
+  TNameMasks masks;
+  if (size >= 16) {
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16)
+      masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), 16, at);
+    if (at < size) {
+      masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16)), 16, size - 16);
+    }
+  } else if (size >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + size - 8, 8);
+    masks.Add(_mm_set_epi64x(static_cast<long long>(tail), static_cast<long long>(head)), 16, 0,
+              size - 8);
+  } else {
+    masks.Add(_mm_cvtsi64_si128(static_cast<long long>(LoadShort(text, size))),
+              static_cast<unsigned>(size), 0);
+  }
+  return masks;
+}
+
+PUNYCODE_ALWAYS_INLINE bool AppendShortName(std::string& result, std::string_view name,
+                                            TIdna2008Mode mode, TIdna2008Errors& errors) {
+  const std::size_t size = name.size();
+  const TNameMasks masks = MasksOf(name.data(), size);
+  const std::uint64_t lanes =
+      size == ShortName ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  const std::uint64_t dots = masks.Dots & lanes;
+  const std::uint64_t hyphens = masks.Hyphens & lanes;
+  const std::uint64_t starts = (dots << 1 | 1) & lanes;
+  const std::uint64_t ends = (dots >> 1 | std::uint64_t{1} << (size - 1)) & lanes;
+  const std::uint64_t pairs = hyphens & hyphens >> 1 & starts << 2 & ~(dots << 1);
+  if ((masks.High & lanes) != 0 || pairs != 0) return false;
+  const std::uint64_t upper = masks.Upper & lanes;
+  TIdna2008Errors found = 0;
+  if ((dots & (dots << 1 | 1)) != 0) found |= i8EmptyLabel;
+  if (mode == imRegistration) {
+    if ((hyphens & (starts | ends)) != 0) found |= i8HyphenEdge;
+    if (upper != 0) found |= i8UpperCase;
+  }
+  if ((masks.Other & lanes) != 0) found |= i8Disallowed;
+  // Only a name of 64 bytes without a full stop holds a label longer than 63.
+  if (size == ShortName && dots == 0) found |= i8LabelLength;
+  if (size == (dots >> (size - 1) & 1)) found |= i8NameLength;  // "."
+  const std::size_t start = result.size();
+  result.append(name);
+  if (upper != 0) LowerInPlace(result.data() + start, size);
+  errors = found;
+  return true;
+}
+#endif
+
 [[gnu::noinline]] void AppendConverted(std::string& result, std::string_view name, bool toAscii,
                                        const TIdna2008Options& options, TIdna2008Errors& errors) {
   TCodePoints points;
@@ -363,6 +458,14 @@ bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode m
 void Append(std::string& result, std::string_view name, bool toAscii,
             const TIdna2008Options& options, TIdna2008Errors& errors) {
   // Mapping changes nothing in ASCII but capitals, which lookup folds anyway.
+#if PUNYCODE_SSE2
+  if (!name.empty() && name.size() <= ShortName) {
+    if (!AppendShortName(result, name, options.Mode, errors)) {
+      AppendConverted(result, name, toAscii, options, errors);
+    }
+    return;
+  }
+#endif
   if (!AppendPlainName(result, name, options.Mode, errors)) {
     AppendConverted(result, name, toAscii, options, errors);
   }
