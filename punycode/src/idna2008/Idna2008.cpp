@@ -15,11 +15,12 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
+#include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
 #include "idna2008/Idna2008Label.h"
+#include "text/Ascii.h"
 #include "text/CodePoints.h"
 #include "text/Utf8.h"
 #include "unicode/UnicodeData.h"
@@ -32,8 +33,6 @@ using namespace Detail;
 // Stands for an ill-formed UTF-8 sequence: a surrogate, which is disallowed and which the
 // encoder refuses.
 constexpr char32_t IllFormed = 0xDFFF;
-// The codec counts in 32 bits.
-constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
 
 constexpr bool IsUpperAscii(char32_t c) noexcept {
   return c - U'A' < 26u;
@@ -68,9 +67,8 @@ TPunycodeStatus Encode(std::u32string_view label, char* text, std::uint32_t& cou
                        bool withoutScratch) noexcept {
   if (label.size() > MaxCodecLength) return pcOverflow;
   const auto length = static_cast<std::uint32_t>(label.size());
-  return withoutScratch && length > MaskedLimit
-             ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
-             : PunycodeEncode(length, label.data(), count, text);
+  return withoutScratch ? EncodeWithoutScratch(length, label.data(), count, text)
+                        : PunycodeEncode(length, label.data(), count, text);
 }
 
 void AppendNarrowed(std::string& out, std::u32string_view ascii) {
@@ -161,7 +159,7 @@ class TConversion {
       if (std::any_of(text.begin(), text.end(), IsUpperAscii)) FErrors |= i8UpperCase;
     }
     // DNS compares ASCII without regard to case; registration has reported the capitals.
-    std::transform(label, label + size, label, LowerAscii);
+    std::transform(label, label + size, label, LowerAscii<char32_t>);
     if (StartsWithAcePrefix(text)) return ALabel(text);
     (void)Check(text);
     AppendNarrowed(FResult, text);
