@@ -320,6 +320,16 @@ TEST(Idna2008, AppendKeepsWhatIsThereAndLongInputsStaySafe) {
   EXPECT_EQ(errors, i8LabelLength | i8NameLength);
   EXPECT_EQ(Idna2008ToUnicode(longLabel, errors), longLabel);
   EXPECT_EQ(errors, i8LabelLength | i8NameLength);
+  // Labels of many characters whose rules read the whole label: one pass each, not one per
+  // character (a pass per character would take minutes here).
+  std::u32string dots(200000, U'\u30FB');
+  std::u32string digits(200000, U'\u0660');
+  digits.back() = U'\u06F0';
+  for (const std::u32string& label : {dots, digits}) {
+    (void)Idna2008ToAscii(Utf32ToUtf8(label), errors);
+    EXPECT_NE(errors & i8ContextO, 0u);
+    EXPECT_NE(errors & i8LabelLength, 0u);
+  }
   const std::string junk("\xC0\x80\xF5\xFF.xn--\xE2\x82.\x00a", 14);
   (void)Idna2008ToAscii(junk, errors);
   EXPECT_NE(errors & i8Disallowed, 0u);

@@ -29,9 +29,44 @@ constexpr bool IsExtendedArabicIndicDigit(char32_t c) noexcept {
   return c - 0x06F0u < 10u;
 }
 
+// What the contextual rules that look at a whole label need to know of it, found on the
+// first call that asks and kept for the label's other characters, so that a label of many
+// such characters costs one pass, not one per character.
+class TLabelContext {
+ public:
+  explicit TLabelContext(std::u32string_view label) noexcept : FLabel(label) {}
+
+  // A.7: a character of Hiragana, Katakana or Han.
+  bool HoldsJapanese() noexcept {
+    if (!FJapaneseKnown) {
+      FJapanese = std::any_of(FLabel.begin(), FLabel.end(), [](char32_t c) {
+        const TContextScript script = ContextScriptOf(c);
+        return script == csHiragana || script == csKatakana || script == csHan;
+      });
+      FJapaneseKnown = true;
+    }
+    return FJapanese;
+  }
+  // A.8, A.9: both kinds of Arabic-Indic digits.
+  bool MixesArabicIndicDigits() noexcept {
+    if (!FDigitsKnown) {
+      FMixed = std::any_of(FLabel.begin(), FLabel.end(), IsArabicIndicDigit) &&
+               std::any_of(FLabel.begin(), FLabel.end(), IsExtendedArabicIndicDigit);
+      FDigitsKnown = true;
+    }
+    return FMixed;
+  }
+
+ private:
+  std::u32string_view FLabel;
+  bool FJapaneseKnown = false, FJapanese = false;
+  bool FDigitsKnown = false, FMixed = false;
+};
+
 // RFC 5892 appendix A.3 to A.9 for the CONTEXTO character at label[at]; false also for a
 // CONTEXTO character that no rule names, which no label may hold.
-inline bool ContextOAllows(std::u32string_view label, std::size_t at) noexcept {
+inline bool ContextOAllows(std::u32string_view label, std::size_t at,
+                           TLabelContext& context) noexcept {
   const char32_t c = label[at];
   const bool hasBefore = at > 0;
   const bool hasAfter = at + 1 < label.size();
@@ -44,18 +79,14 @@ inline bool ContextOAllows(std::u32string_view label, std::size_t at) noexcept {
     case Gershayim:
       return hasBefore && ContextScriptOf(label[at - 1]) == csHebrew;
     case KatakanaMiddleDot:  // A.7: a label that holds Japanese script
-      return std::any_of(label.begin(), label.end(), [](char32_t x) {
-        const TContextScript script = ContextScriptOf(x);
-        return script == csHiragana || script == csKatakana || script == csHan;
-      });
+      return context.HoldsJapanese();
     default:
       break;
   }
   // A.8, A.9: the two sets of Arabic-Indic digits never mixed in one label.
-  if (IsArabicIndicDigit(c))
-    return std::none_of(label.begin(), label.end(), IsExtendedArabicIndicDigit);
-  if (IsExtendedArabicIndicDigit(c))
-    return std::none_of(label.begin(), label.end(), IsArabicIndicDigit);
+  if (IsArabicIndicDigit(c) || IsExtendedArabicIndicDigit(c)) {
+    return !context.MixesArabicIndicDigits();
+  }
   return false;
 }
 
@@ -81,6 +112,7 @@ inline TLabel2008Check CheckLabel2008(std::u32string_view label, TIdna2008Mode m
   }
   std::uint32_t present = 0;
   TBidiClass last = bcNSM;
+  TLabelContext context(label);
   for (std::size_t j = 0; j < label.size(); ++j) {
     const char32_t c = label[j];
     switch (Idna2008CategoryOf(c)) {
@@ -94,7 +126,7 @@ inline TLabel2008Check CheckLabel2008(std::u32string_view label, TIdna2008Mode m
       case icContextO:
         // A resolver need only know that a rule exists (RFC 5891 section 5.4); every
         // CONTEXTO character of this Unicode version has one.
-        if (registration && !ContextOAllows(label, j)) check.Errors |= i8ContextO;
+        if (registration && !ContextOAllows(label, j, context)) check.Errors |= i8ContextO;
         break;
       case icDisallowed:
         check.Errors |= c - U'A' < 26u ? i8UpperCase : i8Disallowed;
