@@ -2,8 +2,8 @@
 // encoded again, section 5.5) or a U-label (checked and encoded), then the Bidi rule of
 // RFC 5893 over the name and the DNS lengths over its ASCII form.
 //
-// Names that are all ASCII and hold no "xn--" label, most names, are checked byte by byte
-// without being widened to code points.
+// Names that are all ASCII and hold no "xn--" label, most names, are checked without being
+// widened to code points: up to 64 bytes as masks of their bytes, longer ones word by word.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -321,7 +321,8 @@ bool AppendPlainName(std::string& result, std::string_view name, TIdna2008Mode m
     upper |= marks.Upper;
     other |= marks.Other & lanes;
     bool plain = true;
-    for (std::uint64_t dots = marks.Dots; dots != 0; dots &= dots - 1)
+    // The name's bytes only, whatever a carry out of a byte that is not ASCII marked.
+    for (std::uint64_t dots = marks.Dots & lanes; dots != 0; dots &= dots - 1)
       plain = label(at + static_cast<std::size_t>(__builtin_ctzll(dots)) / 8) && plain;
     return plain;
   };
