@@ -229,9 +229,9 @@ struct TIdnaOptions {
   bool IgnoreInvalidPunycode = false;  // an "xn--" label that does not decode is no error
 };
 
-// What a resolver, a registry or any program that wants a host name and nothing else checks
-// beyond the defaults: only letters, digits and "-" in ASCII, hyphens not first, last or in
-// the 3rd and 4th places, and the DNS lengths.
+// What a program that wants a host name and nothing else checks beyond the defaults: only
+// letters, digits and "-" in ASCII, hyphens not first, last or in the 3rd and 4th places, and
+// the DNS lengths. It still accepts what IDNA2008 refuses; registries use Idna2008ToAscii.
 inline constexpr TIdnaOptions StrictIdnaOptions{
     /*CheckHyphens=*/true,          /*CheckBidi=*/true,
     /*CheckJoiners=*/true,          /*UseStd3AsciiRules=*/true,
