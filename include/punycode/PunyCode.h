@@ -371,8 +371,8 @@ PUNYCODE_EXPORT void AppendIdna2008ToUnicode(std::string& result, std::string_vi
                                              const TIdna2008Options& options = {});
 
 // One short sentence per error bit set, in the order of the bits, joined by "; ":
-// "a DISALLOWED character; a label longer than 63 octets"; "" for 0. Bits that name no
-// error are left out.
+// "a character that IDNA2008 disallows; a label longer than 63 octets"; "" for 0. Bits that
+// name no error are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ErrorText(TIdna2008Errors errors);
 
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
