@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
 BINARY = None
@@ -232,17 +233,15 @@ class TestIdna2008(unittest.TestCase):
         self.assertEqual(code, 1)
 
     def test_idna2008_looks_up_what_a_resolver_may_from_a_file(self):
-        path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "punycode-idna2008-%d" % os.getpid())
-        with open(path, "wb") as names:
+        with tempfile.TemporaryFile() as names:
             names.write(self.NAMES)
-        try:
-            code, out, err = run("--idna2008", "-", stdin=open(path, "rb").read())
-            self.assertEqual(out, ("xn--bcher-kva.example\nxn--xy-0ea.com\r\nexample.com\n-abc.de\n"
-                                   "\U0001F44D.example\nxn--bcher-kva.example.").encode())
-            self.assertEqual(err, b"punycode: line 5: a character that IDNA2008 disallows\n")
-            self.assertEqual(code, 1)
-        finally:
-            os.remove(path)
+            names.seek(0)
+            done = subprocess.run([BINARY, "--idna2008"], stdin=names, capture_output=True,
+                                  timeout=DEADLINE)
+        self.assertEqual(done.stdout, ("xn--bcher-kva.example\nxn--xy-0ea.com\r\nexample.com\n"
+                                       "-abc.de\n\U0001F44D.example\nxn--bcher-kva.example.").encode())
+        self.assertEqual(done.stderr, b"punycode: line 5: a character that IDNA2008 disallows\n")
+        self.assertEqual(done.returncode, 1)
 
     def test_to_unicode_decodes_only_valid_a_labels(self):
         self.assertEqual(run("-u", "--register", "xn--bcher-kva.example", "xn--ls8h.la"),
