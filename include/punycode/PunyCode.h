@@ -332,13 +332,17 @@ enum TIdna2008Error : std::uint32_t {
   i8NameLength = 1u << 14,   // a name empty or longer than 253 octets in ASCII form
 };
 
-// The conversion's settings: the mode, and for lookup whether to map first.
+// The conversion's settings: the mode, for lookup whether to map first, and which full
+// stops separate labels.
 struct TIdna2008Options {
   TIdna2008Mode Mode = imRegistration;
   // imLookup only (registration never maps): apply the UTS #46 mapping (case folding,
   // compatibility forms, ignorable characters removed, the other full stops to U+002E) and
   // NFC to the name first, as RFC 5891 section 5.2 lets a resolver do.
   bool MapFirst = false;
+  // Either mode: U+3002, U+FF0E and U+FF61 separate labels as U+002E does, as RFC 3490
+  // section 3.1 has it and JSON Schema's "idn-hostname" takes it; the results hold U+002E.
+  bool AllFullStops = false;
 };
 
 // The name in ASCII form: every label that is not ASCII as "xn--" and its Punycode text.

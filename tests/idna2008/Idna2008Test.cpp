@@ -297,6 +297,32 @@ TEST(Idna2008, AsciiNamesOfEveryLengthFollowTheRulesLabelByLabel) {
   EXPECT_EQ(checked, 81 * 300 * 2);
 }
 
+TEST(Idna2008, TheOtherFullStopsSeparateLabelsOnlyWhenAsked) {
+  const std::string names[] = {"a\u3002b", "a\uFF0Eb", "a\uFF61b"};
+  for (const std::string& name : names) {
+    for (const TIdna2008Mode mode : {imRegistration, imLookup}) {
+      TIdna2008Errors errors = 0;
+      (void)Idna2008ToAscii(name, errors, mode);
+      EXPECT_EQ(errors, TIdna2008Errors{i8Disallowed}) << name;
+      TIdna2008Options options;
+      options.Mode = mode;
+      options.AllFullStops = true;
+      EXPECT_EQ(Idna2008ToAscii(name, errors, options), "a.b") << name;
+      EXPECT_EQ(errors, 0u) << name;
+      EXPECT_EQ(Idna2008ToUnicode(name, errors, options), "a.b") << name;
+    }
+  }
+  // Labels are measured apart, and an empty one is still one.
+  TIdna2008Options options;
+  options.AllFullStops = true;
+  TIdna2008Errors errors = 0;
+  const std::string greek = "\u03C0\u03B1\u03C1\u03AC\u03B4\u03B5\u03B9\u03B3\u03BC\u03B1";
+  (void)Idna2008ToAscii(greek + greek + greek + greek + greek + "\u3002com", errors, options);
+  EXPECT_EQ(errors, 0u) << Idna2008ErrorText(errors);
+  (void)Idna2008ToAscii("\u3002example", errors, options);
+  EXPECT_EQ(errors, TIdna2008Errors{i8EmptyLabel});
+}
+
 TEST(Idna2008, ErrorTextNamesEachBitInOrder) {
   EXPECT_EQ(Idna2008ErrorText(0), "");
   EXPECT_EQ(Idna2008ErrorText(i8Disallowed | i8LabelLength),

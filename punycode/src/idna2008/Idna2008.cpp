@@ -88,8 +88,14 @@ void AppendUtf8Text(std::string& out, std::u32string_view text) {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-// The name as code points, mapped first when asked.
-void ReadName(std::string_view name, bool map, TCodePoints& out) {
+// The full stops that RFC 3490 section 3.1 takes as separators beside U+002E.
+constexpr bool IsOtherFullStop(char32_t c) noexcept {
+  return c == 0x3002 || c == 0xFF0E || c == 0xFF61;
+}
+
+// The name as code points, mapped first when asked, the other full stops made U+002E when
+// asked.
+void ReadName(std::string_view name, bool map, bool allFullStops, TCodePoints& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   out.reserve(name.size());
   for (std::size_t pos = 0; pos < name.size();) {
@@ -97,6 +103,10 @@ void ReadName(std::string_view name, bool map, TCodePoints& out) {
     const char32_t c = bytes[pos] < 0x80 ? bytes[pos++] : NextUtf8(bytes, name.size(), pos, valid);
     if (!valid) {
       out.push_back(IllFormed);
+      continue;
+    }
+    if (allFullStops && IsOtherFullStop(c)) {
+      out.push_back(FullStop);
       continue;
     }
     if (!map) {
@@ -447,7 +457,7 @@ PUNYCODE_ALWAYS_INLINE bool AppendShortName(std::string& result, std::string_vie
 [[gnu::noinline]] void AppendConverted(std::string& result, std::string_view name, bool toAscii,
                                        const TIdna2008Options& options, TIdna2008Errors& errors) {
   TCodePoints points;
-  ReadName(name, options.Mode == imLookup && options.MapFirst, points);
+  ReadName(name, options.Mode == imLookup && options.MapFirst, options.AllFullStops, points);
   // A name of DNS size allocates nothing but its result, even with a long label of many
   // values; longer ones are sorted, in O(n log n).
   TConversion conversion(result, toAscii, options, name.size() <= MaxNameLength);
@@ -517,11 +527,13 @@ std::string Idna2008ToUnicode(std::string_view name, TIdna2008Errors& errors,
 }
 
 std::string Idna2008ToAscii(std::string_view name, TIdna2008Errors& errors, TIdna2008Mode mode) {
-  return Idna2008ToAscii(name, errors, TIdna2008Options{mode, /*MapFirst=*/false});
+  return Idna2008ToAscii(name, errors,
+                         TIdna2008Options{mode, /*MapFirst=*/false, /*AllFullStops=*/false});
 }
 
 std::string Idna2008ToUnicode(std::string_view name, TIdna2008Errors& errors, TIdna2008Mode mode) {
-  return Idna2008ToUnicode(name, errors, TIdna2008Options{mode, /*MapFirst=*/false});
+  return Idna2008ToUnicode(name, errors,
+                           TIdna2008Options{mode, /*MapFirst=*/false, /*AllFullStops=*/false});
 }
 
 std::string Idna2008ErrorText(TIdna2008Errors errors) {
