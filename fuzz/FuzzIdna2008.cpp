@@ -1,5 +1,5 @@
-// Fuzz target of the IDNA2008 routines. Input: a mode byte (bit 0 lookup, bit 1 map first),
-// then the name's bytes.
+// Fuzz target of the IDNA2008 routines. Input: a mode byte (bit 0 lookup, bit 1 map first,
+// bit 2 all full stops), then the name's bytes.
 //
 // Beyond not crashing: the results are well-formed UTF-8; ToASCII and ToUnicode find the
 // same errors; the Append forms append what the others return; a valid name's ASCII form
@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   using namespace PunyCode;
-  const TIdna2008Options options{(data[0] & 1) != 0 ? imLookup : imRegistration,
-                                 (data[0] & 2) != 0};
+  const TIdna2008Options options{(data[0] & 1) != 0 ? imLookup : imRegistration, (data[0] & 2) != 0,
+                                 (data[0] & 4) != 0};
   const std::string_view name(reinterpret_cast<const char*>(data + 1), size - 1);
 
   TIdna2008Errors asciiErrors = 0;
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE(Idna2008ToUnicode(ascii, again, options) == unicode && again == 0);
   if (options.Mode == imRegistration) {
     TIdna2008Errors lookup = 0;
-    FUZZ_REQUIRE(Idna2008ToAscii(name, lookup, imLookup) == ascii && lookup == 0);
+    const TIdna2008Options lookupOptions{imLookup, false, options.AllFullStops};
+    FUZZ_REQUIRE(Idna2008ToAscii(name, lookup, lookupOptions) == ascii && lookup == 0);
     // UTS #46 with the defaults: its valid set holds all that IDNA2008 allows.
     TIdnaErrors uts46 = 0;
     FUZZ_REQUIRE(IdnaToAscii(name, uts46) == ascii && uts46 == 0);
