@@ -219,6 +219,42 @@ def idna2008_table(results):
     return lines
 
 
+def display_table(results):
+    lines = ["| names | `AppendIdnaToUnicode` | default display | strict display | strict / "
+             "ToUnicode | `Skeleton` |", "|---|---:|---:|---:|---:|---:|"]
+    for corpus, what in IDNA_NAMES.items():
+        unicode = ns_per_item(results["IdnaToUnicodeRow/" + corpus])
+        default = ns_per_item(results["IdnaToDisplayDefaultRow/" + corpus])
+        strict = ns_per_item(results["IdnaToDisplayStrictRow/" + corpus])
+        skeleton = ns_per_item(results["SkeletonRow/" + corpus])
+        lines.append("| {} | {:,.1f} | {:,.1f} | {:,.1f} | {:.2f}× | {:,.1f} |".format(
+            what, unicode, default, strict, strict / unicode, skeleton))
+    lines += ["", "| strict display with known names, www names | ns per name |", "|---|---:|"]
+    for count in (1000, 1000000):
+        lines.append("| {:,} known names | {:,.1f} |".format(
+            count, ns_per_item(results["IdnaToDisplayKnownRow/www-names/{}".format(count)])))
+    return lines
+
+
+URL_HOSTS = {
+    "psl-names": "public-suffix-list names with non-ASCII, 1 to 3 labels",
+    "ascii-names": "2 to 4 labels, ASCII only",
+    "ipv4-hosts": "IPv4 addresses, dotted and other forms",
+    "ipv6-hosts": "IPv6 addresses in brackets",
+}
+
+
+def url_table(results):
+    lines = ["| hosts | `UrlHostToAscii` ns per host | `IdnaToAscii` ns per host | ratio | "
+             "within 1.5× |", "|---|---:|---:|---:|---|"]
+    for corpus, what in URL_HOSTS.items():
+        url = ns_per_item(results["UrlHostToAsciiRow/" + corpus])
+        idna = ns_per_item(results["IdnaToAsciiValueRow/" + corpus])
+        lines.append("| {} | {:,.1f} | {:,.1f} | {:.2f} | {} |".format(
+            what, url, idna, url / idna, "yes" if url <= 1.5 * idna else "no"))
+    return lines
+
+
 def scaling(results):
     series = {}
     for name, b in results.items():
@@ -329,6 +365,17 @@ def main():
         "`AppendIdnaToAscii` on the same names; the target is 1.5 times UTS #46's time:",
         "",
     ] + idna2008_table(results) + [
+        "",
+        "The display decision, ns per name, on the same names as ToUnicode meets them (their "
+        "ASCII forms), each appended into one reused buffer; the aim is the strict decision "
+        "within twice ToUnicode. `Skeleton` returns a new string per name:",
+        "",
+    ] + display_table(results) + [
+        "",
+        "URL hosts, ns per host, each a new string, beside IDNA on the same strings (which "
+        "takes an address for a name and only copies it):",
+        "",
+    ] + url_table(results) + [
         "",
         "Scaling, ms per measure + write of one label (many: every non-ASCII 16-bit value; "
         "few: six Cyrillic and two ASCII letters); the in-place path is timed only while it "

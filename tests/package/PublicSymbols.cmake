@@ -5,6 +5,9 @@ set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii Domain
     AppendDomainToUnicodeUtf8 FindInvalidUtf8
     Utf8ToUtf32 Utf32ToUtf8 AppendUtf8ToUtf32 AppendUtf32ToUtf8
     IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes
+    RestrictionLevelOf Skeleton AreConfusable IdnaToDisplay AppendIdnaToDisplay
+    DisplayLabelReasons DisplayReasonText TKnownNames
+    IdnaErrorText UrlHostToAscii UrlHostToUnicode EmailToAscii EmailToUnicode
     Idna2008ToAscii Idna2008ToUnicode AppendIdna2008ToAscii AppendIdna2008ToUnicode Idna2008ErrorText)
 set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCodeIdnaToUnicode
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
