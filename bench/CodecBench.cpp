@@ -271,6 +271,21 @@ void RegisterAll() {
       }
     }
   }
+
+  // One huge label of every non-ASCII 16-bit value, 0.1 to 10 million units (its text 0.3 to
+  // 30 MB): the placement's cost per unit should not grow with the length.
+  for (const std::uint32_t length : {100'000u, 1'000'000u, 10'000'000u}) {
+    benchmark::RegisterBenchmark(("HugeEncode/" + std::to_string(length)).c_str(),
+                                 [length](benchmark::State& state) {
+                                   EncodePairs(state, ScaleInput(true, length).Labels, wyChosen);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("HugeDecode/" + std::to_string(length)).c_str(),
+                                 [length](benchmark::State& state) {
+                                   DecodePairs(state, ScaleInput(true, length).Texts, wyChosen);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace {

@@ -378,7 +378,7 @@ class TestStatusesAndUsage(unittest.TestCase):
                 self.assertTrue(out.startswith(b"usage: punycode [OPTION]... [NAME]...\n"), out)
                 listed = re.findall(rb"^  (?:(-\w), |    )(--[\w-]+)", out, re.M)
                 self.assertEqual([(s.decode() if s else None, l.decode()) for s, l in listed], OPTIONS)
-                for phrase in (b"counted from 1", b"48 times the longest line", b"Exit status"):
+                for phrase in (b"counted from 1", b"80 times the longest line", b"Exit status"):
                     self.assertIn(phrase, out)
                 self.assertEqual([l for l in out.split(b"\n") if len(l) > 80], [])
 
@@ -390,6 +390,33 @@ class TestStatusesAndUsage(unittest.TestCase):
         documented = [(names[0], names[1]) if len(names) > 1 else (None, names[0])
                       for names in items if names]
         self.assertEqual(documented, OPTIONS)
+
+    def test_the_manual_opens_each_option_with_the_words_of_help(self):
+        # An option's lines in --help are the first sentence of its entry in the manual, so
+        # that the two never drift apart.
+        out = run("--help")[1].decode()
+        summaries, current = {}, None
+        for line in out.split("\n")[1:]:
+            match = re.match(r"^  (?:-\w, |    )(--[\w-]+)(?:=\S+)?\s+(.*)$", line)
+            if match:
+                current = match.group(1)
+                summaries[current] = match.group(2)
+            elif current and line.startswith(" " * 24):
+                summaries[current] += " " + line.strip()
+            else:
+                current = None
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            lines = page.read().replace("\\-", "-").split("\n")
+        entries = {}
+        for j, line in enumerate(lines):
+            names = re.findall(r"--[\w-]+", lines[j + 1]) if line == ".TP" else []
+            if names:
+                entries[names[-1]] = lines[j + 2]
+        self.assertEqual(sorted(summaries), sorted(entries))
+        for option, summary in summaries.items():
+            with self.subTest(option):
+                first = entries[option].removesuffix(".")
+                self.assertEqual(first[:1].lower() + first[1:], summary)
 
     def test_version_is_the_projects(self):
         self.assertTrue(VERSION, "PUNYCODE_VERSION is not set")

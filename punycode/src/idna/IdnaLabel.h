@@ -11,6 +11,7 @@
 
 #include <punycode/PunyCode.h>
 #include "text/Ascii.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
@@ -101,11 +102,12 @@ struct TLabelCheck {
 inline constexpr std::uint32_t RtlClasses = BidiBit(bcR) | BidiBit(bcAL) | BidiBit(bcAN);
 
 // The validity criteria (UTS #46 section 4.1) for a non-empty label. decoded: the label came
-// from an "xn--" label, so it may not be in NFC and is checked as nontransitional.
-inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
-                              const TIdnaOptions& options) {
+// from an "xn--" label, so it may not be in NFC and is checked as nontransitional; room: the
+// name's buffer, whose spare room the NFC check may use.
+inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded, const TIdnaOptions& options,
+                              TCodePointBuffer& room) {
   TLabelCheck check;
-  if (decoded && !IsNfc(label)) check.Errors |= ieV1;
+  if (decoded && !IsNfc(label, room)) check.Errors |= ieV1;
   if (options.CheckHyphens) {
     if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
       check.Errors |= ieV2;

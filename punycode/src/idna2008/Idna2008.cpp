@@ -23,6 +23,7 @@
 #include "text/Ascii.h"
 #include "text/CodePoints.h"
 #include "text/Utf8.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode {
@@ -95,7 +96,7 @@ constexpr bool IsOtherFullStop(char32_t c) noexcept {
 
 // The name as code points, mapped first when asked, the other full stops made U+002E when
 // asked.
-void ReadName(std::string_view name, bool map, bool allFullStops, TCodePoints& out) {
+void ReadName(std::string_view name, bool map, bool allFullStops, TCodePointBuffer& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   out.reserve(name.size());
   for (std::size_t pos = 0; pos < name.size();) {
@@ -131,7 +132,8 @@ class TConversion {
               bool withoutScratch)
       : FResult(result), FToAscii(toAscii), FMode(options.Mode), FWithoutScratch(withoutScratch) {}
 
-  TIdna2008Errors Run(TCodePoints& points) {
+  TIdna2008Errors Run(TMappedName& points) {
+    FRoom = &points;
     const std::size_t size = points.size();
     std::size_t asciiLength = 0;
     for (std::size_t start = 0;;) {
@@ -178,7 +180,7 @@ class TConversion {
 
   // Returns the label's own errors, the Bidi rule's apart.
   TIdna2008Errors Check(std::u32string_view label) {
-    const TLabel2008Check check = CheckLabel2008(label, FMode);
+    const TLabel2008Check check = CheckLabel2008(label, FMode, *FRoom);
     FErrors |= check.Errors;
     FRightToLeft = FRightToLeft || check.RightToLeft;
     FBidiFails = FBidiFails || check.BidiFails;
@@ -268,6 +270,7 @@ class TConversion {
   TIdna2008Errors FErrors = 0;
   bool FRightToLeft = false;
   bool FBidiFails = false;
+  TCodePointBuffer* FRoom = nullptr;  // the name's buffer, whose spare room NFC checks borrow
   TCodePoints FDecoded;
   TChars FText;
 };
@@ -456,7 +459,7 @@ PUNYCODE_ALWAYS_INLINE bool AppendShortName(std::string& result, std::string_vie
 
 [[gnu::noinline]] void AppendConverted(std::string& result, std::string_view name, bool toAscii,
                                        const TIdna2008Options& options, TIdna2008Errors& errors) {
-  TCodePoints points;
+  TMappedName points;
   ReadName(name, options.Mode == imLookup && options.MapFirst, options.AllFullStops, points);
   // A name of DNS size allocates nothing but its result, even with a long label of many
   // values; longer ones are sorted, in O(n log n).

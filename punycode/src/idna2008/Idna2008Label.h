@@ -11,7 +11,9 @@
 
 #include <punycode/PunyCode.h>
 #include "idna/IdnaLabel.h"
+#include "text/CodePoints.h"
 #include "unicode/Idna2008Data.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
@@ -99,10 +101,12 @@ struct TLabel2008Check {
 };
 
 // The checks on a non-empty label in Unicode form, as registration or lookup applies them.
-inline TLabel2008Check CheckLabel2008(std::u32string_view label, TIdna2008Mode mode) {
+// room: a buffer whose spare room the NFC check may borrow (the name's, which holds label).
+inline TLabel2008Check CheckLabel2008(std::u32string_view label, TIdna2008Mode mode,
+                                      TCodePointBuffer& room) {
   TLabel2008Check check;
   const bool registration = mode == imRegistration;
-  if (!IsNfc(label)) check.Errors |= i8NotNfc;
+  if (!IsNfc(label, room)) check.Errors |= i8NotNfc;
   // Both protocols keep "--" in the 3rd and 4th places for the "xn--" prefix and its like.
   if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
     check.Errors |= i8HyphenPair;
