@@ -94,7 +94,8 @@ class TestSameAsOneThread(unittest.TestCase):
     def test_every_mode_gives_the_output_and_reports_of_one_thread(self):
         for mode in (["-a"], ["-u"], ["-e"], ["-d"], ["--raw", "-a"], ["--raw", "-u"],
                      ["--strict", "-a"], ["--display"], ["--display", "--explain"],
-                     ["--skeleton"], ["--url"], ["--email"]):
+                     ["--skeleton"], ["--url"], ["--email"], ["--idna2008"],
+                     ["--register", "-u"]):
             args = [*mode, "--max-line=4K"]
             want = run_from_file(*args, "-j", "1", stdin=self.stdin)
             self.assertEqual(want[0], 1)
