@@ -24,6 +24,7 @@
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
 #include "codec/shared/Platform.h"
+#include "codec/shared/UnitRules.h"
 
 namespace {
 
@@ -639,6 +640,38 @@ TEST(CodecPaths, RfcSamples) {
   EXPECT_EQ(samples, 19);
 }
 
+// Code-point labels whose units all fit 16 bits, which the 32-bit encoders narrow, and the
+// same with one unit that does not: a surrogate (refused), or one above 0xFFFF, at each place.
+TEST(CodecPaths, NarrowableCodePointLabels) {
+  std::mt19937_64 rng(0x5EED0A16);
+  TStatusCounts seen;
+  PathRuns().clear();
+  for (std::uint32_t length = 0; length <= TwoRegisterLimit + 2; ++length) {
+    for (int k = 0; k < 40; ++k) {
+      const std::vector<char16_t> narrow = RandomLabel<char16_t>(rng, length);
+      std::vector<char32_t> label(narrow.begin(), narrow.end());
+      for (auto& unit : label) {
+        if (IsSurrogate(unit)) unit = 0x4E00;  // a surrogate only where placed below
+      }
+      CheckEncode<char32_t>(label, rng, seen);
+      if (length == 0) continue;
+      const std::uint32_t at = static_cast<std::uint32_t>(rng() % length);
+      for (const char32_t odd : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x10000},
+                                 char32_t{0x1F600}, char32_t{0xFFFFFFFF}}) {
+        std::vector<char32_t> broken = label;
+        broken[at] = odd;
+        CheckEncode<char32_t>(broken, rng, seen);
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 100);
+  EXPECT_GT(seen[pcBadInput], 100);
+  if (PUNYCODE_SSE2) {
+    EXPECT_GT(PathRuns()[cpEncodeNarrowed], 1000);
+  }
+}
+
 // The registry: every path named once, the platform's paths there exactly when the build has
 // them, and nothing accepted that the build lacks.
 TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
@@ -658,6 +691,8 @@ TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
   }
   EXPECT_EQ(has(cpEncodeOneRegister), PUNYCODE_SSE2 != 0);
   EXPECT_EQ(has(cpEncodeTwoRegisters), PUNYCODE_SSE2 != 0);
+  EXPECT_EQ(has(cpEncodeNarrowed), PUNYCODE_SSE2 != 0);
+  EXPECT_FALSE(Accepts(cpEncodeNarrowed, cuChar16, 3));
   EXPECT_EQ(Accepts(cpEncodeOneRegister, cuChar16, 3), PUNYCODE_SSE2 != 0);
   EXPECT_FALSE(Accepts(cpEncodeOneRegister, cuChar32, 3));
   EXPECT_FALSE(Accepts(cpEncodeRanked, cuChar16, RankedLimit + 1));

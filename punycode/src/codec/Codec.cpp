@@ -8,6 +8,7 @@
 // |-----------|----------|----------------|--------------------|-------------------------------|
 // | encode    | char16_t | 1 to 8         | SSE2               | one register                  |
 // | encode    | char16_t | 9 to 16        | SSE2               | two registers                 |
+// | encode    | char32_t | 1 to 16        | SSE2               | narrowed to the two above     |
 // | encode    | any      | 0 to 16        | the others         | ranked                        |
 // | encode    | any      | 17 to 64       | all                | masked                        |
 // | encode    | any      | 65 and more    | all                | per value, for labels of at   |
@@ -33,6 +34,7 @@
 #include "codec/decode/DecodeOnStack.h"
 #include "codec/encode/EncodeFenwick.h"
 #include "codec/encode/EncodeMasked.h"
+#include "codec/encode/EncodeNarrowed.h"
 #include "codec/encode/EncodeOneRegister.h"
 #include "codec/encode/EncodePerValue.h"
 #include "codec/encode/EncodeRanked.h"
@@ -79,6 +81,10 @@ PUNYCODE_ALWAYS_INLINE TPunycodeStatus EncodeChosen(std::uint32_t inputLength, c
       }
       if (inputLength > OneRegisterLimit && inputLength <= TwoRegisterLimit) {
         return EncodeTwoRegisters<Writing>(inputLength, input, outputLength, output, flags);
+      }
+    } else {
+      if (inputLength >= 1 && inputLength <= TwoRegisterLimit) {
+        return EncodeNarrowed<Writing>(inputLength, input, outputLength, output, flags);
       }
     }
 #endif
@@ -157,6 +163,11 @@ TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const 
           return EncodeTwoRegisters<Writing>(inputLength, input, outputLength, output, flags);
         }
         break;
+      case cpEncodeNarrowed:
+        if constexpr (sizeof(TUnit) == 4) {
+          return EncodeNarrowed<Writing>(inputLength, input, outputLength, output, flags);
+        }
+        break;
 #endif
       case cpEncodeRanked:
         return EncodeRanked<TUnit, Writing>(inputLength, input, outputLength, output, flags);
@@ -197,7 +208,7 @@ TPunycodeStatus DecodeThrough(TCodecPath path, std::uint32_t inputLength, const 
 constexpr TCodecPath BuiltPaths[] = {
     cpEncodeInPlace,
 #if PUNYCODE_SSE2
-    cpEncodeOneRegister, cpEncodeTwoRegisters,
+    cpEncodeOneRegister, cpEncodeTwoRegisters, cpEncodeNarrowed,
 #endif
     cpEncodeRanked,      cpEncodeMasked,       cpEncodePerValue, cpEncodeFenwick,
     cpDecodeInPlace,     cpDecodeOnStack,      cpDecodeMoving,   cpDecodeOffline,
@@ -257,6 +268,8 @@ const char* CodecPathName(TCodecPath path) noexcept {
       return "one-register encoder";
     case cpEncodeTwoRegisters:
       return "two-register encoder";
+    case cpEncodeNarrowed:
+      return "narrowed encoder";
     case cpEncodeRanked:
       return "ranked encoder";
     case cpEncodeMasked:

@@ -20,6 +20,7 @@ enum TCodecPath : std::uint8_t {
   cpEncodeInPlace,       // RFC 3492 section 6.3 as written: a scan per distinct value
   cpEncodeOneRegister,   // SSE2 only, 16-bit units: rounds of comparisons in one register
   cpEncodeTwoRegisters,  // SSE2 only, 16-bit units: the same in two registers
+  cpEncodeNarrowed,      // SSE2 only, 32-bit units: narrowed to 16 bits for the two above
   cpEncodeRanked,        // a branch-free rank of each unit among all slots
   cpEncodeMasked,        // sorted once, handled units counted in a mask of positions
   cpEncodePerValue,      // a pass per distinct value, the values gathered in batches
@@ -77,6 +78,8 @@ inline constexpr std::uint32_t PerValueBatch = 16;
     case cpEncodeTwoRegisters:
       return PUNYCODE_SSE2 && unit == cuChar16 && length > OneRegisterLimit &&
              length <= TwoRegisterLimit;
+    case cpEncodeNarrowed:
+      return PUNYCODE_SSE2 && unit == cuChar32 && length >= 1 && length <= TwoRegisterLimit;
     case cpEncodeRanked:
       return length <= RankedLimit;
     case cpEncodeMasked:
