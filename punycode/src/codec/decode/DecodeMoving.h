@@ -37,8 +37,9 @@ inline constexpr std::uint32_t MovingBatch = 64;
 // in ascending order of their indices, so they are held back while the value stays the same
 // and then made in one sweep from the end, each unit of the tail moving once for the whole
 // run instead of once for each insertion: a long label of few values moves its units once
-// per value.
-template <class TUnit>
+// per value. Runs: whether runs are held back; a short text inserts each code point at once,
+// where the moves are short and the sweeps would not pay for their code.
+template <class TUnit, bool Runs>
 struct TMovingPlacer {
   TUnit* Output;
   std::uint8_t* CaseFlags;
@@ -53,27 +54,30 @@ struct TMovingPlacer {
   PUNYCODE_ALWAYS_INLINE void Place(std::uint32_t i, std::uint32_t out, std::uint32_t n,
                                     bool flag) noexcept {
     // The first of a value is inserted at once, so that a label of many values pays nothing.
-    if (n != Value) {
+    if constexpr (Runs) {
+      if (n == Value) {
+        if (Count == MovingBatch) Flush(out);
+        At[Count] = i;
+        Flag[Count] = flag;
+        ++Count;
+        return;
+      }
       if (Count != 0) Flush(out);
       Value = n;
-      if (CaseFlags != nullptr) {
-        MoveUp(CaseFlags, i + 1, out + 1, 1);
-        CaseFlags[i] = flag;
-      }
-      if (Output != nullptr) {
-        MoveUp(Output, i + 1, out + 1, 1);
-        Output[i] = static_cast<TUnit>(n);
-      }
-      return;
     }
-    if (Count == MovingBatch) Flush(out);
-    At[Count] = i;
-    Flag[Count] = flag;
-    ++Count;
+    if (CaseFlags != nullptr) {
+      MoveUp(CaseFlags, i + 1, out + 1, 1);
+      CaseFlags[i] = flag;
+    }
+    if (Output != nullptr) {
+      MoveUp(Output, i + 1, out + 1, 1);
+      Output[i] = static_cast<TUnit>(n);
+    }
   }
 
-  // Makes the insertions held back; out: the positions with them.
-  void Flush(std::uint32_t out) noexcept {
+  // Makes the insertions held back; out: the positions with them. Out of line: it runs once
+  // per run.
+  [[gnu::noinline]] void Flush(std::uint32_t out) noexcept {
     if (CaseFlags != nullptr) Sweep(CaseFlags, out, [&](std::uint32_t k) { return Flag[k]; });
     if (Output != nullptr) {
       Sweep(Output, out, [&](std::uint32_t) { return static_cast<TUnit>(Value); });
@@ -116,11 +120,13 @@ TPunycodeStatus DecodeMoving(std::uint32_t inputLength, const char* text,
     TCountOnly counter;
     status = DecodeNumbers<TUnit, PointLimit>(inputLength, input, b, false, capacity, counter, out);
   } else {
-    TMovingPlacer<TUnit> placer(output, caseFlags);
+    TMovingPlacer<TUnit, /*Runs=*/!Short> placer(output, caseFlags);
     status =
         DecodeNumbers<TUnit, PointLimit>(inputLength, input, b, writing, capacity, placer, out);
     // After a failure the buffers hold no promised content.
-    if (status == pcSuccess && placer.Count != 0) placer.Flush(out);
+    if constexpr (!Short) {
+      if (status == pcSuccess && placer.Count != 0) placer.Flush(out);
+    }
   }
   if (status != pcSuccess) return status;
   outputLength = out;
