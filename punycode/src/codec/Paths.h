@@ -27,7 +27,7 @@ enum TCodecPath : std::uint8_t {
   cpEncodeFenwick,       // sorted once, handled units counted in a Fenwick tree (scratch)
   // Decoders, by the way each code point reaches its place.
   cpDecodeInPlace,  // RFC 3492 section 6.2 as written: the tail moves at each insertion
-  cpDecodeOnStack,  // the same in stack buffers, with fixed-size moves
+  cpDecodeOnStack,  // the same in stack buffers, with fixed-size moves; no case flags
   cpDecodeMoving,   // the tail moves at each insertion, in the caller's buffers
   cpDecodeOffline,  // insertions recorded, then placed by a Fenwick tree (scratch)
 };
