@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 build_packages=(cmake ninja-build g++ pkg-config)
 demo_packages=(qt6-base-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
-               xvfb xdotool imagemagick fonts-dejavu-core libx11-dev clang-format)
+               xvfb xdotool imagemagick fonts-dejavu-core libx11-dev clang-format curl)
 
 ensure_packages() {
   local missing=()
@@ -38,6 +38,21 @@ build() {
   cmake --build --preset "$preset"
 }
 
+# Runs a preset's tests, then says in one line how many did not run for want of the Unicode
+# data folder (configuring's own notice is hidden above), and where the data goes.
+run_tests() {
+  local preset=$1 status=0
+  ctest --preset "$preset" -j "$(nproc)" || status=$?
+  local missing
+  missing=$(cat "build/$preset/UnicodeDataTestsNotRun.txt" 2>/dev/null || echo 0)
+  if [ "${missing:-0}" -gt 0 ]; then
+    echo "build.sh: $missing Unicode conformance tests did not run: no Unicode 17.0.0 data at" \
+         "../shared/unicode/17.0.0 (or -DPUNYCODE_UNICODE_DATA=DIR); see \"Unicode data\" in" \
+         "README.md, or fetch it with scripts/get-unicode-data.sh" >&2
+  fi
+  return "$status"
+}
+
 case "${1:-}" in
   demo)
     ensure_packages "${build_packages[@]}" "${demo_packages[@]}"
@@ -47,12 +62,12 @@ case "${1:-}" in
   test)
     ensure_packages "${build_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}"
     build ci
-    ctest --preset ci -j "$(nproc)"
+    run_tests ci
     ;;
   sanitize)
     ensure_packages "${build_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}"
     build sanitize
-    ctest --preset sanitize -j "$(nproc)"
+    run_tests sanitize
     ;;
   *)
     echo "usage: ./build.sh demo | test | sanitize" >&2

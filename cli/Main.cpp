@@ -448,13 +448,10 @@ class TConverter {
           AppendDomainToUnicodeUtf8(out, text);
           return true;
         }
-        const std::size_t start = out.size();
-        AppendDomainToAsciiUtf8(out, text);
-        // From valid UTF-8 without zero bytes, the only label that stays non-ASCII is one
-        // whose encoding overflows, which -e reports too.
-        if (HoldsNonAscii(std::string_view(out).substr(start))) {
-          return Fail({PunycodeStatusName(pcOverflow)});
-        }
+        // From valid UTF-8 without zero bytes, the only label copied unconverted is one whose
+        // encoding overflows, which -e reports too.
+        AppendDomainToAsciiUtf8(out, text, FCopied);
+        if (!FCopied.empty()) return Fail({PunycodeStatusName(pcOverflow)});
         return true;
       }
       case cmEncode:
@@ -476,21 +473,6 @@ class TConverter {
     if (errors == 0) return true;
     FCodes = IdnaErrorCodes(errors);
     return Fail({FCodes});
-  }
-
-  // Eight bytes at a time and without an early exit: names are short, and this runs on
-  // every line.
-  static bool HoldsNonAscii(std::string_view text) {
-    std::uint64_t all = 0;
-    std::size_t j = 0;
-    for (; j + 8 <= text.size(); j += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + j, 8);
-      all |= word;
-    }
-    for (; j < text.size(); ++j)
-      all |= static_cast<unsigned char>(text[j]);
-    return (all & 0x8080808080808080u) != 0;
   }
 
   bool Encode(std::string& out, std::string_view text) {
@@ -528,6 +510,7 @@ class TConverter {
   std::string FCodes;  // the failure's text when a name is in error
   TFailure FFailure;
   std::u32string FCodePoints;
+  std::vector<TCopiedLabel> FCopied;  // reused, so that a line allocates nothing
 };
 
 // Lines and NAMEs through the converter into the output; keeps the count of lines and

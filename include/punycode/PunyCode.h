@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // This header's release: PUNYCODE_VERSION_MAJOR, _MINOR and _PATCH, and
 // PUNYCODE_VERSION_STRING ("major.minor.patch").
 #include <punycode/PunyCodeVersion.h>
+
+// The codec's status type.
+#include <punycode/PunyCodeStatus.h>
 
 // Marks the routines that a shared build of the library exports; everything else in it
 // is hidden. PUNYCODE_SHARED is defined for users of a shared build, PUNYCODE_BUILDING
@@ -38,14 +42,8 @@
 
 namespace PunyCode {
 
-// The result of the codec routines, one byte wide.
-enum TPunycodeStatus : std::uint8_t {
-  pcSuccess = 0,    // done; the produced length was stored
-  pcBadInput = 1,   // the text is not valid Punycode (the 16-bit encoder never returns it)
-  pcBigOutput = 2,  // the output buffer is too small; never returned in measuring mode
-  pcOverflow = 3,   // a 32-bit counter would pass 0xFFFFFFFF, or a decoded value does not
-                    // fit the output unit (above 0xFFFF for char16_t, 0x10FFFF for char32_t)
-};
+// TPunycodeStatus, the result of the codec routines: pcSuccess, pcBadInput, pcBigOutput,
+// pcOverflow, each explained where it is declared, in PunyCodeStatus.h.
 
 // A short lower-case name of a status: "success", "bad input", "big output", "overflow";
 // "unknown status" for any other value.
@@ -182,6 +180,32 @@ PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view 
 // that a caller converting many names can reuse one buffer.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source);
+
+// Why the UTF-8 domain routines copied a label unconverted.
+enum TCopyReason : std::uint8_t {
+  crIllFormed,    // ASCII direction: the label holds non-ASCII bytes that are not valid UTF-8
+  crOverflow,     // ASCII direction: the label's encoding would overflow the codec's counts
+  crNotPunycode,  // Unicode direction: an "xn--" label that is not Punycode this library
+                  // would write (not valid, not scalar values, or not encoding back to itself)
+};
+
+// A label that the UTF-8 domain routines copied unconverted: where it stands in the source
+// and why. Labels that need no conversion (ASCII ones, and ones without the prefix in the
+// Unicode direction) are not listed.
+struct TCopiedLabel {
+  std::size_t Index;   // the label's number in the name, from 0
+  std::size_t Offset;  // its first byte's offset in the source, in bytes
+  std::size_t Length;  // its length in bytes
+  TCopyReason Reason;
+};
+
+// The Append forms above, also listing in copied, in order, every label they copied
+// unconverted (copied is cleared first; it allocates only when a label is listed). The
+// result is the same as theirs.
+PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
+                                             std::vector<TCopiedLabel>& copied);
+PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
+                                               std::vector<TCopiedLabel>& copied);
 
 // The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
 // std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.

@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <punycode/PunyCode.h>
+#include "base/Platform.h"
 #include "codec/Paths.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
-#include "codec/shared/Platform.h"
 #include "codec/shared/UnitRules.h"
 
 namespace {

@@ -273,4 +273,62 @@ TEST(Utf8Domain, FindInvalidUtf8) {
   }
 }
 
+// The reporting forms: the same result as the plain Append forms, and each label copied
+// unconverted listed with its number, place and reason; nothing for labels that need none.
+TEST(Utf8Domain, ReportingFormsListTheLabelsCopiedUnconverted) {
+  // After 80,000 basic code points the step from 0x80 to U+10FFFF passes 32 bits.
+  const std::string overflowing = std::string(80000, 'a') + "\xF4\x8F\xBF\xBF";
+  struct TCase {
+    const char* Why;
+    bool ToAscii;
+    std::string Source;
+    std::vector<TCopiedLabel> Copied;
+  };
+  const TCase cases[] = {
+      {"converted and ASCII labels are not listed",
+       true,
+       "b\xC3\xBC"
+       "cher.example.de",
+       {}},
+      {"an ill-formed label",
+       true,
+       "ok.b\xFF"
+       "cher.\xC3\xA4",
+       {{1, 3, 6, crIllFormed}}},
+      {"a label whose encoding overflows",
+       true,
+       "x." + overflowing + ".y",
+       {{1, 2, overflowing.size(), crOverflow}}},
+      {"two of them, in order",
+       true,
+       "\xC3.\xC3\xA4.\xE2\x82",
+       {{0, 0, 1, crIllFormed}, {2, 5, 2, crIllFormed}}},
+      {"decoded and plain labels are not listed", false, "xn--bcher-kva.example", {}},
+      {"labels that do not decode or re-encode",
+       false,
+       "xn--99999999.XN--BCHER-KVA.xn--abc-.xn--",
+       {{0, 0, 12, crNotPunycode}, {2, 27, 8, crNotPunycode}}},
+  };
+  for (const TCase& c : cases) {
+    std::string plain = "keep:";
+    std::string reported = "keep:";
+    std::vector<TCopiedLabel> copied(3, TCopiedLabel{9, 9, 9, crOverflow});  // cleared first
+    if (c.ToAscii) {
+      AppendDomainToAsciiUtf8(plain, c.Source);
+      AppendDomainToAsciiUtf8(reported, c.Source, copied);
+    } else {
+      AppendDomainToUnicodeUtf8(plain, c.Source);
+      AppendDomainToUnicodeUtf8(reported, c.Source, copied);
+    }
+    EXPECT_TRUE(plain == reported) << c.Why;
+    ASSERT_EQ(copied.size(), c.Copied.size()) << c.Why;
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+      EXPECT_EQ(copied[i].Index, c.Copied[i].Index) << c.Why;
+      EXPECT_EQ(copied[i].Offset, c.Copied[i].Offset) << c.Why;
+      EXPECT_EQ(copied[i].Length, c.Copied[i].Length) << c.Why;
+      EXPECT_EQ(copied[i].Reason, c.Copied[i].Reason) << c.Why;
+    }
+  }
+}
+
 }  // namespace

@@ -15,7 +15,8 @@ endfunction()
 
 file(REMOVE_RECURSE ${STAGE_DIR} ${CONSUMER_BINARY})
 Step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR})
-set(installed include/punycode/PunyCode.h include/punycode/PunyCodeVersion.h
+set(installed include/punycode/PunyCode.h include/punycode/PunyCodeStatus.h
+    include/punycode/PunyCodeVersion.h
     lib/cmake/PunyCode/PunyCodeConfig.cmake lib/cmake/PunyCode/PunyCodeConfigVersion.cmake
     lib/pkgconfig/punycode.pc share/doc/PunyCode/LICENSE share/doc/PunyCode/CHANGELOG.md)
 if(WITH_COMMAND)

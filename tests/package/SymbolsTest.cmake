@@ -1,11 +1,7 @@
 # A shared build exports exactly the routines that PunyCode.h declares, nothing else.
 # Needs: NM, LIBRARY.
 cmake_minimum_required(VERSION 3.25)
-set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii DomainToUnicode
-    Utf16ToUtf8 Utf8ToUtf16 DomainToAsciiUtf8 DomainToUnicodeUtf8 AppendDomainToAsciiUtf8
-    AppendDomainToUnicodeUtf8 FindInvalidUtf8
-    Utf8ToUtf32 Utf32ToUtf8 AppendUtf8ToUtf32 AppendUtf32ToUtf8
-    IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes)
+include(${CMAKE_CURRENT_LIST_DIR}/PublicSymbols.cmake)
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY} RESULT_VARIABLE status
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing TIMEOUT 60)
 if(NOT status EQUAL 0)

@@ -3,7 +3,9 @@
 // and the path fuzzer hold each to the in-place loops at every length it accepts, and
 // benchmarks time them side by side. Every path gives exactly the status, length, text,
 // units and flags of the in-place loops. Which path the public routines take for which
-// input is the table at the top of Codec.cpp. Internal to the library.
+// input is the table at the top of Codec.cpp. Only tests, fuzzers and benchmarks include
+// this header (Registry.cpp, the PunyCode::codec target); the library's layers call the
+// codec through its public routines and codec/Codec.h.
 #ifndef PUNYCODE_SRC_CODEC_PATHS_H
 #define PUNYCODE_SRC_CODEC_PATHS_H
 
@@ -11,7 +13,8 @@
 #include <span>
 
 #include <punycode/PunyCode.h>
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
+#include "codec/shared/Limits.h"
 
 namespace PunyCode::Detail {
 
@@ -42,52 +45,69 @@ enum TCodecUnit : std::uint8_t {
 template <class TUnit>
 inline constexpr TCodecUnit CodecUnitOf = sizeof(TUnit) == 2 ? cuChar16 : cuChar32;
 
-// The length limits of the paths that have one: units of input for the encoders, chars of
-// text for the decoders.
-inline constexpr std::uint32_t OneRegisterLimit = 8;
-inline constexpr std::uint32_t TwoRegisterLimit = 16;
-inline constexpr std::uint32_t RankedLimit = 16;
-inline constexpr std::uint32_t MaskedLimit = 64;
-inline constexpr std::uint32_t OnStackLimit = 32;
-// Up to this many chars the moving decoder costs less than the offline one: its moves take
-// fewer instructions than the offline placement's search of a tree until they grow long.
-inline constexpr std::uint32_t MovingLimit = 4096;
-// The per-value encoder gathers this many distinct values in one scan; the public routines
-// take it for long labels that hold no more.
-inline constexpr std::uint32_t PerValueBatch = 16;
+// One row per path: every consumer (Accepts, AvailablePaths, CodecPathName, the tests and
+// the fuzzer through them) reads this table, so that adding a path is one row here, one
+// case in Registry.cpp and, where the public routines take it, one step in Codec.cpp.
+struct TPathRow {
+  TCodecPath Path;
+  const char* Name;
+  bool Encoder;
+  bool Char16Only;  // the register encoders read 16-bit units
+  bool Char32Only;  // the narrowed encoder reads 32-bit ones
+  std::uint32_t MinLength;
+  std::uint32_t MaxLength;  // units to encode, chars to decode; NoLengthLimit for none
+  bool Built;               // false where the build lacks the platform feature it needs
+};
+
+inline constexpr std::uint32_t NoLengthLimit = 0xFFFFFFFF;
+
+inline constexpr TPathRow PathTable[] = {
+    {cpEncodeInPlace, "in-place encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpEncodeOneRegister, "one-register encoder", true, true, false, 1, OneRegisterLimit,
+     PUNYCODE_SSE2 != 0},
+    {cpEncodeTwoRegisters, "two-register encoder", true, true, false, OneRegisterLimit + 1,
+     TwoRegisterLimit, PUNYCODE_SSE2 != 0},
+    {cpEncodeNarrowed, "narrowed encoder", true, false, true, 1, TwoRegisterLimit,
+     PUNYCODE_SSE2 != 0},
+    {cpEncodeRanked, "ranked encoder", true, false, false, 0, RankedLimit, true},
+    {cpEncodeMasked, "masked encoder", true, false, false, 0, MaskedLimit, true},
+    {cpEncodePerValue, "per-value encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpEncodeFenwick, "Fenwick encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpDecodeInPlace, "in-place decoder", false, false, false, 0, NoLengthLimit, true},
+    {cpDecodeOnStack, "on-stack decoder", false, false, false, 0, OnStackLimit, true},
+    {cpDecodeMoving, "moving decoder", false, false, false, 0, NoLengthLimit, true},
+    {cpDecodeOffline, "offline decoder", false, false, false, 0, NoLengthLimit, true},
+};
+
+// One row per path, in the enumeration's order, so that the table is the list of paths.
+static_assert([] {
+  std::uint32_t at = 0;
+  for (const TPathRow& row : PathTable)
+    if (row.Path != at++) return false;
+  return at == cpDecodeOffline + 1;
+}());
+
+// The table's row of path, or null for a value that names no path.
+[[nodiscard]] constexpr const TPathRow* PathRowOf(TCodecPath path) noexcept {
+  for (const TPathRow& row : PathTable)
+    if (row.Path == path) return &row;
+  return nullptr;
+}
 
 // True for the encoders, false for the decoders.
 [[nodiscard]] constexpr bool IsEncoderPath(TCodecPath path) noexcept {
-  return path < cpDecodeInPlace;
+  const TPathRow* row = PathRowOf(path);
+  return row != nullptr && row->Encoder;
 }
 
 // True when path can take an input of length units (encoders) or chars (decoders) with
 // that unit type. Paths that the build lacks accept nothing.
 [[nodiscard]] constexpr bool Accepts(TCodecPath path, TCodecUnit unit,
                                      std::uint32_t length) noexcept {
-  switch (path) {
-    case cpEncodeInPlace:
-    case cpEncodePerValue:
-    case cpEncodeFenwick:
-    case cpDecodeInPlace:
-    case cpDecodeMoving:
-    case cpDecodeOffline:
-      return true;
-    case cpEncodeOneRegister:
-      return PUNYCODE_SSE2 && unit == cuChar16 && length >= 1 && length <= OneRegisterLimit;
-    case cpEncodeTwoRegisters:
-      return PUNYCODE_SSE2 && unit == cuChar16 && length > OneRegisterLimit &&
-             length <= TwoRegisterLimit;
-    case cpEncodeNarrowed:
-      return PUNYCODE_SSE2 && unit == cuChar32 && length >= 1 && length <= TwoRegisterLimit;
-    case cpEncodeRanked:
-      return length <= RankedLimit;
-    case cpEncodeMasked:
-      return length <= MaskedLimit;
-    case cpDecodeOnStack:
-      return length <= OnStackLimit;
-  }
-  return false;
+  const TPathRow* row = PathRowOf(path);
+  return row != nullptr && row->Built && (!row->Char16Only || unit == cuChar16) &&
+         (!row->Char32Only || unit == cuChar32) && length >= row->MinLength &&
+         length <= row->MaxLength;
 }
 
 // Every path of this build, encoders first.
@@ -95,7 +115,10 @@ inline constexpr std::uint32_t PerValueBatch = 16;
 
 // A short printable name: "in-place encoder", "offline decoder", ...; "unknown path" for any
 // other value.
-[[nodiscard]] const char* CodecPathName(TCodecPath path) noexcept;
+[[nodiscard]] constexpr const char* CodecPathName(TCodecPath path) noexcept {
+  const TPathRow* row = PathRowOf(path);
+  return row != nullptr ? row->Name : "unknown path";
+}
 
 // PunycodeEncode and PunycodeDecode through one path alone. The path must accept the input;
 // otherwise, or for a path of the other direction, the result is that of the in-place loop.

@@ -6,10 +6,15 @@
 // code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <punycode/PunyCode.h>
-#include "codec/shared/Bootstring.h"
+#include "base/Compiler.h"
+#include "codec/Codec.h"
+#include "text/Ascii.h"
+#include "text/Labels.h"
 #include "text/Utf8.h"
 
 namespace PunyCode {
@@ -101,71 +106,36 @@ std::basic_string_view<TChar> UpToZero(std::basic_string_view<TChar> source) {
   return source.substr(0, std::min(source.find(TChar{0}), source.size()));
 }
 
-// Calls visit(label, endsInFullStop) for each label in order. Only U+002E separates;
-// a name with d full stops has d + 1 labels, any of which may be empty. In UTF-8 the
-// byte 0x2E occurs only as U+002E itself.
-template <class TChar, class TVisit>
-void ForEachLabel(std::basic_string_view<TChar> name, TVisit visit) {
-  for (;;) {
-    const std::size_t stop = name.find(TChar{'.'});
-    if (stop == name.npos) {
-      visit(name, false);
-      return;
-    }
-    visit(name.substr(0, stop), true);
-    name.remove_prefix(stop + 1);
-  }
-}
-
-constexpr char LowerAscii(char c) noexcept {
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 // True when some element is not basic; for UTF-8 that is any byte of a multi-byte
 // sequence, so it agrees with the test on code points.
 template <class TChar>
 bool HoldsNonBasic(std::basic_string_view<TChar> text) noexcept {
   return std::any_of(text.begin(), text.end(), [](TChar c) {
-    return static_cast<std::make_unsigned_t<TChar>>(c) >= Detail::InitialN;
+    return static_cast<std::make_unsigned_t<TChar>>(c) >= Detail::FirstNonBasic;
   });
 }
 
-// Appends "xn--" and the Punycode text of label, or returns false when the label is
-// basic only, not valid UTF-8, or its encoding overflows.
+// What became of one label in the ASCII direction.
+enum TLabelFate : std::uint8_t { lfEncoded, lfBasic, lfIllFormed, lfOverflow };
+
+// Appends "xn--" and the Punycode text of label, or says why not: the label is basic only,
+// not valid UTF-8, or its encoding overflows.
 template <class TForm>
-bool AppendEncodedLabel(std::string& result, std::basic_string_view<typename TForm::TChar> label,
-                        TScratch<typename TForm::TUnit>& scratch) {
+TLabelFate AppendEncodedLabel(std::string& result,
+                              std::basic_string_view<typename TForm::TChar> label,
+                              TScratch<typename TForm::TUnit>& scratch) {
   using TUnit = typename TForm::TUnit;
-  if (!HoldsNonBasic(label)) return false;
+  if (!HoldsNonBasic(label)) return lfBasic;
   std::basic_string_view<TUnit> units;
-  if (!TForm::ToUnits(label, scratch, units) || units.size() > Detail::MaxInt) return false;
-  const auto length = static_cast<std::uint32_t>(units.size());
-  // A label of ordinary size is written in one call into a stack buffer: with room enough,
-  // that call gives what measuring and then writing would give.
-  constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
-  std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = PunycodeEncode(length, units.data(), count, text);
-  if (status == pcSuccess) {
-    result.append(AcePrefix);
-    result.append(text, count);
-    return true;
-  }
-  if (status != pcBigOutput) return false;
-  count = 0;
-  if (PunycodeEncode(length, units.data(), count) != pcSuccess) return false;
-  const std::size_t start = result.size();
-  result.resize(start + AcePrefix.size() + count);
-  std::copy(AcePrefix.begin(), AcePrefix.end(),
-            result.begin() + static_cast<std::ptrdiff_t>(start));
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)PunycodeEncode(length, units.data(), count, result.data() + start + AcePrefix.size());
-  return true;
+  if (!TForm::ToUnits(label, scratch, units)) return lfIllFormed;
+  return Detail::AppendAceLabel(result, units) ? lfEncoded : lfOverflow;
+}
+
+// Records a label copied unconverted.
+void Record(std::vector<TCopiedLabel>* copied, std::string_view source, std::string_view label,
+            std::size_t index, TCopyReason reason) {
+  copied->push_back(
+      {index, static_cast<std::size_t>(label.data() - source.data()), label.size(), reason});
 }
 
 // True when decoded, converted back as the ASCII direction would convert it, gives
@@ -182,12 +152,12 @@ bool EncodesBackTo(std::basic_string_view<TUnit> decoded, std::string_view text,
       pcSuccess) {
     return false;
   }
-  return EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
+  return Detail::EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
 }
 
 bool HasAcePrefix(std::string_view label) noexcept {
   return label.size() >= AcePrefix.size() &&
-         EqualIgnoringAsciiCase(label.substr(0, AcePrefix.size()), AcePrefix);
+         Detail::EqualIgnoringAsciiCase(label.substr(0, AcePrefix.size()), AcePrefix);
 }
 
 // Appends the decoded form of label, or returns false (appending nothing) when it is not
@@ -199,7 +169,7 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   // The bare prefix is never decoded.
   if (label.size() <= AcePrefix.size() || !HasAcePrefix(label)) return false;
   const std::string_view text = label.substr(AcePrefix.size());
-  if (text.size() > Detail::MaxInt) return false;
+  if (text.size() > Detail::MaxCodecLength) return false;
   // Every decoded code point takes at least one char of text, so a capacity of the
   // text's length always suffices and one call both validates and decodes.
   auto count = static_cast<std::uint32_t>(text.size());
@@ -211,8 +181,11 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   return true;
 }
 
-template <class TForm>
-void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source) {
+// Reporting: also list in *copied the labels copied unconverted; a template switch, so that
+// the plain routines pay nothing for it.
+template <class TForm, bool Reporting = false>
+void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::TChar> source,
+                   std::vector<TCopiedLabel>* copied = nullptr) {
   using TView = std::basic_string_view<typename TForm::TChar>;
   source = UpToZero(source);
   // A name without a non-basic element has no label to encode: copied whole, it costs a copy.
@@ -226,14 +199,25 @@ void AppendToAscii(std::string& result, std::basic_string_view<typename TForm::T
   if (result.empty())
     result.reserve(ReserveFor(source, sizeof(typename TForm::TChar) == 2 ? 4 : 3));
   TScratch<typename TForm::TUnit> scratch;
-  ForEachLabel(source, [&](TView label, bool endsInFullStop) {
-    if (!AppendEncodedLabel<TForm>(result, label, scratch)) TForm::CopyToAscii(result, label);
-    if (endsInFullStop) result += '.';
+  [[maybe_unused]] std::size_t index = 0;
+  Detail::ForEachLabel(source, [&](TView label, bool last) {
+    const TLabelFate fate = AppendEncodedLabel<TForm>(result, label, scratch);
+    if (fate != lfEncoded) {
+      TForm::CopyToAscii(result, label);
+      if constexpr (Reporting) {
+        if (fate != lfBasic) {
+          Record(copied, source, label, index, fate == lfIllFormed ? crIllFormed : crOverflow);
+        }
+      }
+    }
+    if (!last) result += '.';
+    if constexpr (Reporting) ++index;
   });
 }
 
-template <class TForm, class TResult>
-void AppendToUnicode(TResult& result, std::string_view source) {
+template <class TForm, bool Reporting = false, class TResult>
+void AppendToUnicode(TResult& result, std::string_view source,
+                     std::vector<TCopiedLabel>* copied = nullptr) {
   source = UpToZero(source);
   // Without "--" no label carries the prefix; copied whole, the name widens as its labels
   // would one by one, since a full stop never belongs to a multi-byte sequence.
@@ -250,11 +234,18 @@ void AppendToUnicode(TResult& result, std::string_view source) {
   }
   TScratch<typename TForm::TUnit> unitScratch;
   TScratch<char> textScratch;
-  ForEachLabel(source, [&](std::string_view label, bool endsInFullStop) {
+  [[maybe_unused]] std::size_t index = 0;
+  Detail::ForEachLabel(source, [&](std::string_view label, bool last) {
     if (!AppendDecodedLabel<TForm>(result, label, unitScratch, textScratch)) {
       TForm::CopyToUnicode(result, label);
+      if constexpr (Reporting) {
+        if (label.size() > AcePrefix.size() && HasAcePrefix(label)) {
+          Record(copied, source, label, index, crNotPunycode);
+        }
+      }
     }
-    if (endsInFullStop) result += typename TResult::value_type{'.'};
+    if (!last) result += typename TResult::value_type{'.'};
+    if constexpr (Reporting) ++index;
   });
 }
 
@@ -278,6 +269,18 @@ void AppendDomainToAsciiUtf8(std::string& result, std::string_view source) {
 
 void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source) {
   AppendToUnicode<TUtf8Form>(result, source);
+}
+
+void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
+                             std::vector<TCopiedLabel>& copied) {
+  copied.clear();
+  AppendToAscii<TUtf8Form, /*Reporting=*/true>(result, source, &copied);
+}
+
+void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
+                               std::vector<TCopiedLabel>& copied) {
+  copied.clear();
+  AppendToUnicode<TUtf8Form, /*Reporting=*/true>(result, source, &copied);
 }
 
 std::string DomainToAsciiUtf8(std::string_view source) {

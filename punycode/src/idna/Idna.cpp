@@ -13,10 +13,12 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
+#include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
+#include "text/Ascii.h"
 #include "text/CodePoints.h"
+#include "text/Labels.h"
 #include "text/Utf8.h"
 #include "unicode/UnicodeData.h"
 
@@ -28,8 +30,6 @@ using namespace Detail;
 // Stands for an ill-formed UTF-8 sequence: a surrogate, so that it is disallowed (V7) and
 // cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
 constexpr char32_t IllFormed = 0xDFFF;
-// The codec counts in 32 bits.
-constexpr std::size_t MaxCodecLength = 0xFFFFFFFF;
 
 // Step 1, Map, for one code point that is not ASCII.
 void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
@@ -222,17 +222,6 @@ class TProcessedName {
   TIdnaErrors FEmptyLabelErrors = 0;
 };
 
-// Calls visit(label, last) for each label of a processed name.
-template <class TVisit>
-void ForEachLabel(std::u32string_view name, TVisit visit) {
-  for (std::size_t start = 0;;) {
-    const std::size_t stop = std::min(name.find(FullStop, start), name.size());
-    visit(name.substr(start, stop - start), stop == name.size());
-    if (stop == name.size()) return;
-    start = stop + 1;
-  }
-}
-
 // Appends text in UTF-8, the result grown once: by the most that text can take when it is
 // short, by exactly what it takes when it is long, where four bytes a code point would
 // weigh; a surrogate, which stands for input that was not well-formed, becomes U+FFFD.
@@ -257,37 +246,6 @@ void AppendCodePoints(std::u16string& out, std::u32string_view text) {
     AppendUtf16(out, IsScalarValue(c) ? c : ReplacementCharacter);
 }
 
-// Appends "xn--" and the Punycode text of a label that is not ASCII, or returns false when
-// the label cannot be encoded (a surrogate in it, or an overflow). withoutScratch: encode a
-// long label of many values by a pass per value, which needs no memory, instead of sorting it.
-bool AppendEncoded(std::string& out, std::u32string_view label, bool withoutScratch) {
-  if (label.size() > MaxCodecLength) return false;
-  const auto length = static_cast<std::uint32_t>(label.size());
-  const auto encode = [&](std::uint32_t& count, char* text) {
-    return withoutScratch && length > MaskedLimit
-               ? EncodeVia(cpEncodePerValue, length, label.data(), count, text)
-               : PunycodeEncode(length, label.data(), count, text);
-  };
-  constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
-  std::uint32_t count = StackCapacity;
-  TPunycodeStatus status = encode(count, text);
-  if (status == pcSuccess) {
-    out.append(AcePrefix);
-    out.append(text, count);
-    return true;
-  }
-  if (status != pcBigOutput) return false;
-  count = 0;
-  if (encode(count, nullptr) != pcSuccess) return false;
-  const std::size_t start = out.size();
-  out.append(AcePrefix);
-  out.resize(start + AcePrefix.size() + count);
-  // The capacity is the measured length, so this repeats the measurement's success.
-  (void)encode(count, out.data() + start + AcePrefix.size());
-  return true;
-}
-
 // ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name; withoutScratch as for
 // AppendEncoded.
 TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
@@ -299,7 +257,7 @@ TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
     const std::size_t labelStart = result.size();
     if (IsAscii(label)) {
       AppendCodePoints(result, label);
-    } else if (!AppendEncoded(result, label, withoutScratch)) {
+    } else if (!AppendAceLabel(result, label, withoutScratch)) {
       errors |= ieA3;
       AppendCodePoints(result, label);
     }

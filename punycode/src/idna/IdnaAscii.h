@@ -13,7 +13,7 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 #include "idna/IdnaLabel.h"
 
 namespace PunyCode::Detail {

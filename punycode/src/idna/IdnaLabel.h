@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
+#include "text/Ascii.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
@@ -23,10 +24,6 @@ inline constexpr std::u32string_view AcePrefix32 = U"xn--";
 // DNS limits (RFC 1034 section 3.1), checked by VerifyDnsLength.
 inline constexpr std::size_t MaxLabelLength = 63;
 inline constexpr std::size_t MaxNameLength = 253;
-
-constexpr char32_t LowerAscii(char32_t c) noexcept {
-  return c - U'A' < 26u ? c + 0x20 : c;
-}
 
 constexpr bool IsAscii(std::u32string_view text) noexcept {
   for (const char32_t c : text)

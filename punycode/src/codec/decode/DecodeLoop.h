@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
+#include "base/Platform.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
-#include "codec/shared/Platform.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Bootstring.h"
+#include "codec/shared/Limits.h"
 
 namespace PunyCode::Detail {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/reference/InPlace.h"

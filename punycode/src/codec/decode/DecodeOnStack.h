@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
+#include "base/Platform.h"
 #include "codec/decode/DecodeLoop.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
-#include "codec/shared/Platform.h"
+#include "codec/shared/Limits.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {

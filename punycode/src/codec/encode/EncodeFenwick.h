@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeWalk.h"
 #include "codec/reference/InPlace.h"
 #include "codec/shared/Bootstring.h"

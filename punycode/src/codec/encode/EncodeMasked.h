@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
-#include "codec/Paths.h"
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
+#include "codec/shared/Limits.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {

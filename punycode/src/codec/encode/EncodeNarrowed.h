@@ -6,16 +6,16 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODENARROWED_H
 #define PUNYCODE_SRC_CODEC_ENCODENARROWED_H
 
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
-#include "codec/Paths.h"
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeOneRegister.h"
 #include "codec/encode/EncodeRanked.h"
 #include "codec/encode/EncodeTwoRegisters.h"
+#include "codec/shared/Limits.h"
 
 namespace PunyCode::Detail {
 

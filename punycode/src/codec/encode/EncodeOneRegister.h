@@ -5,12 +5,12 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 #define PUNYCODE_SRC_CODEC_ENCODEONEREGISTER_H
 
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "codec/encode/Lanes.h"
 #include "codec/shared/Arithmetic.h"

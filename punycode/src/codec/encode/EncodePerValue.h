@@ -11,16 +11,16 @@
 #include <bit>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
-#include "codec/Paths.h"
+#include "base/Platform.h"
 #include "codec/encode/EncodeWalk.h"
 #include "codec/encode/Lanes.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
-#include "codec/shared/Platform.h"
+#include "codec/shared/Limits.h"
 #include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {

@@ -4,12 +4,12 @@
 #ifndef PUNYCODE_SRC_CODEC_ENCODETWOREGISTERS_H
 #define PUNYCODE_SRC_CODEC_ENCODETWOREGISTERS_H
 
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
 
 #if PUNYCODE_SSE2
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/Lanes.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"

@@ -6,7 +6,8 @@
 #define PUNYCODE_SRC_CODEC_LANES_H
 
 #include "base/Compiler.h"
-#include "codec/shared/Platform.h"
+#include "base/Platform.h"
+#include "codec/shared/Limits.h"
 
 #if PUNYCODE_SSE2
 #include <array>
@@ -14,8 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
-#include "codec/Paths.h"
+#include <punycode/PunyCodeStatus.h>
 #include "codec/encode/EncodeWalk.h"
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/UnitRules.h"
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Platform.h"
 #include "codec/shared/Bootstring.h"
-#include "codec/shared/Platform.h"
 
 namespace PunyCode::Detail {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include <punycode/PunyCode.h>
+#include <punycode/PunyCodeStatus.h>
 #include "base/Compiler.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"

@@ -1,8 +1,8 @@
-// The codec's platform switches, each on where the compiler offers the feature, and all off
+// The platform switches, each on where the compiler offers the feature, and all off
 // when PUNYCODE_PORTABLE is defined (the CMake option of that name), so that one build runs
 // every portable fallback on any machine. Internal to the library.
-#ifndef PUNYCODE_SRC_CODEC_PLATFORM_H
-#define PUNYCODE_SRC_CODEC_PLATFORM_H
+#ifndef PUNYCODE_SRC_BASE_PLATFORM_H
+#define PUNYCODE_SRC_BASE_PLATFORM_H
 
 // SSE2 intrinsics: the register encoders and the on-stack decoder's copy.
 #if defined(__SSE2__) && !defined(PUNYCODE_PORTABLE)
@@ -33,4 +33,4 @@
 #define PUNYCODE_MEMRCHR 0
 #endif
 
-#endif  // PUNYCODE_SRC_CODEC_PLATFORM_H
+#endif  // PUNYCODE_SRC_BASE_PLATFORM_H
