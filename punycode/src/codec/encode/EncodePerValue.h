@@ -189,21 +189,30 @@ TPunycodeStatus Pass(std::uint32_t inputLength, const TUnit* input, std::uint32_
                      TPerValueWalk<Writing>& walk) noexcept {
   std::uint32_t j = 0;
 #if PUNYCODE_SSE2
-  // Eight units at a time: a mask of those below m, counted by table, and one of those
-  // equal to it, each of which takes the count of the units below before it.
+  // A chunk at a time: a mask of the units below m, counted by table, and one of those equal
+  // to it, each of which takes the count of the units below before it. The loop over a
+  // chunk's occurrences ends where the predictor cannot tell, so 16-bit units take chunks of
+  // sixteen, which halves those ends; for 32-bit ones the second load costs more than that.
+  constexpr std::uint32_t Step = sizeof(TUnit) == 2 ? 2 * LaneCount : LaneCount;
   const __m128i value = TEightUnits<TUnit>::Splat(m);
-  for (; j + LaneCount <= inputLength; j += LaneCount) {
-    const TEightUnits<TUnit> chunk(input + j);
-    std::uint32_t below = LaneMask(chunk.Below(m));
-    for (std::uint32_t hits = LaneMask(chunk.Equal(value)); hits != 0; hits &= hits - 1) {
+  for (; j + Step <= inputLength; j += Step) {
+    const TEightUnits<TUnit> low(input + j);
+    std::uint32_t below = LaneMask(low.Below(m));
+    std::uint32_t hits = LaneMask(low.Equal(value));
+    if constexpr (Step > LaneCount) {
+      const TEightUnits<TUnit> high(input + j + LaneCount);
+      below |= LaneMask(high.Below(m)) << LaneCount;
+      hits |= LaneMask(high.Equal(value)) << LaneCount;
+    }
+    for (; hits != 0; hits &= hits - 1) {
       const auto p = static_cast<std::uint32_t>(std::countr_zero(hits));
-      walk.Sum += ByteBits[below & ((1u << p) - 1)];
+      walk.Sum += CountBits16(below & ((1u << p) - 1));
       below &= ~0u << p;
       if (const TPunycodeStatus status = walk.Occurrence(j + p); status != pcSuccess) {
         return status;
       }
     }
-    walk.Sum += ByteBits[below];
+    walk.Sum += CountBits16(below);
   }
 #endif
   return PassScalar(j, inputLength, input, m, walk);
