@@ -31,21 +31,42 @@ using namespace Detail;
 // cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
 constexpr char32_t IllFormed = 0xDFFF;
 
+// NFC's quick check (IsNfcQuick) over the mapped code points as they are appended, in the
+// lookups that the mapping makes: where it passes, the name needs no normalising.
+struct TNfcQuick {
+  bool Yes = true;
+  std::uint8_t LastClass = 0;
+
+  // After a run of ASCII, all starters that pass.
+  void Starter() noexcept { LastClass = 0; }
+  void Add(char32_t c) noexcept {
+    const TCharProps props = CharPropsOf(c);
+    Yes = Yes && props.NfcYes && (props.CombiningClass == 0 || props.CombiningClass >= LastClass);
+    LastClass = props.CombiningClass;
+  }
+};
+
 // Step 1, Map, for one code point that is not ASCII.
-void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
+void AppendMapped(TCodePoints& out, char32_t c, bool transitional, TNfcQuick& quick) {
   const TIdnaMapping mapping = IdnaMappingOf(c);
+  const auto append = [&](std::u32string_view text) {
+    for (const char32_t m : text)
+      quick.Add(m);
+    out.append(text);
+  };
   switch (mapping.Status) {
     case isMapped:
       if (!transitional) {
-        out.append(mapping.Mapping);
+        append(mapping.Mapping);
         return;
       }
       // A mapping that yields a deviation (U+1E9E to U+00DF) yields its transitional form.
       for (const char32_t m : mapping.Mapping) {
         const TIdnaMapping again = IdnaMappingOf(m);
         if (again.Status == isDeviation) {
-          out.append(again.Mapping);
+          append(again.Mapping);
         } else {
+          quick.Add(m);
           out.push_back(m);
         }
       }
@@ -54,7 +75,7 @@ void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
       return;
     case isDeviation:
       if (transitional) {
-        out.append(mapping.Mapping);
+        append(mapping.Mapping);
         return;
       }
       break;
@@ -63,13 +84,15 @@ void AppendMapped(TCodePoints& out, char32_t c, bool transitional) {
       break;
   }
   // Disallowed code points stay: the validity criteria report them, after normalisation.
+  quick.Add(c);
   out.push_back(c);
 }
 
-// Step 1 for a whole name; returns whether it was all ASCII, and so is in NFC already.
+// Step 1 for a whole name; returns whether the result passes NFC's quick check, and so is
+// in NFC already (an ASCII name always does).
 bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
-  bool ascii = true;
+  TNfcQuick quick;
   for (std::size_t pos = 0; pos < name.size();) {
     if (bytes[pos] < 0x80) {
       // A run of ASCII, written straight into room for the rest of the name.
@@ -78,30 +101,30 @@ bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
       for (; pos < name.size() && bytes[pos] < 0x80; ++pos)
         *to++ = LowerAscii(bytes[pos]);
       out.resize(static_cast<std::size_t>(to - out.begin()));
+      quick.Starter();
       continue;
     }
-    ascii = false;
     bool valid;
     const char32_t c = NextUtf8(bytes, name.size(), pos, valid);
-    AppendMapped(out, valid ? c : IllFormed, transitional);
+    AppendMapped(out, valid ? c : IllFormed, transitional, quick);
   }
-  return ascii;
+  return quick.Yes;
 }
 
 bool MapName(std::u16string_view name, bool transitional, TCodePoints& out) {
   out.reserve(name.size());
-  bool ascii = true;
+  TNfcQuick quick;
   for (std::size_t j = 0; j < name.size(); ++j) {
     const char32_t c = name[j];
     if (c < 0x80) {
       out.push_back(LowerAscii(c));
+      quick.Starter();
       continue;
     }
-    ascii = false;
     // A lone surrogate stays itself: disallowed, as IllFormed is.
-    AppendMapped(out, NextUtf16(name, j), transitional);
+    AppendMapped(out, NextUtf16(name, j), transitional, quick);
   }
-  return ascii;
+  return quick.Yes;
 }
 
 // Chars on the stack for the Punycode text of a label of ordinary length, on the heap beyond.

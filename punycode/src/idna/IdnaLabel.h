@@ -105,7 +105,6 @@ inline constexpr std::uint32_t RtlClasses = BidiBit(bcR) | BidiBit(bcAL) | BidiB
 inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
                               const TIdnaOptions& options) {
   TLabelCheck check;
-  if (decoded && !IsNfc(label)) check.Errors |= ieV1;
   if (options.CheckHyphens) {
     if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
       check.Errors |= ieV2;
@@ -116,9 +115,15 @@ inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
   const bool deviationsValid = decoded || !options.Transitional;
   std::uint32_t present = 0;
   TBidiClass last = bcNSM;
+  // NFC's quick check in the same lookups: where it passes, the label is in NFC.
+  bool nfcQuick = true;
+  std::uint8_t lastClass = 0;
   for (std::size_t j = 0; j < label.size(); ++j) {
     const char32_t c = label[j];
     const TCharProps props = CharPropsOf(c);
+    nfcQuick = nfcQuick && props.NfcYes &&
+               (props.CombiningClass == 0 || props.CombiningClass >= lastClass);
+    lastClass = props.CombiningClass;
     if (props.Status != isValid && !(props.Status == isDeviation && deviationsValid)) {
       check.Errors |= ieV7;
     }
@@ -133,6 +138,7 @@ inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
     present |= BidiBit(props.Bidi);
     if (props.Bidi != bcNSM) last = props.Bidi;
   }
+  if (decoded && !nfcQuick && !IsNfc(label)) check.Errors |= ieV1;
   const TCharProps first = CharPropsOf(label.front());
   if (first.IsMark) check.Errors |= ieV6;
   check.RightToLeft = (present & RtlClasses) != 0;
