@@ -280,7 +280,9 @@ def sizes():
     run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
          "-DBUILD_SHARED_LIBS=ON", "-DPUNYCODE_BUILD_TESTS=OFF", "-DPUNYCODE_BUILD_BENCH=OFF",
          "-DPUNYCODE_BUILD_DEMO=OFF", "-DPUNYCODE_BUILD_CLI=OFF"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", build, "--target", "punycode"], stdout=subprocess.DEVNULL)
+    # From clean, so that no object file of an earlier layout is counted.
+    run(["cmake", "--build", build, "--clean-first", "--target", "punycode"],
+        stdout=subprocess.DEVNULL)
     library = os.path.realpath(os.path.join(build, "punycode", "libpunycode.so"))
     with tempfile.TemporaryDirectory() as scratch:
         stripped = os.path.join(scratch, "libpunycode.so")
