@@ -13,6 +13,7 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
+#include "base/Platform.h"
 #include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaLabel.h"
@@ -98,6 +99,24 @@ bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
       // A run of ASCII, written straight into room for the rest of the name.
       out.reserve(out.size() + name.size() - pos);
       char32_t* to = out.end();
+#if PUNYCODE_SSE2
+      // Sixteen bytes at a time while they are all ASCII, as whole names mostly are.
+      for (; pos + 16 <= name.size(); pos += 16, to += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+        if (_mm_movemask_epi8(chunk) != 0) break;
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+        const __m128i lowered = _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i low = _mm_unpacklo_epi8(lowered, zero);
+        const __m128i high = _mm_unpackhi_epi8(lowered, zero);
+        auto* wide = reinterpret_cast<__m128i*>(to);
+        _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(wide + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(wide + 3, _mm_unpackhi_epi16(high, zero));
+      }
+#endif
       for (; pos < name.size() && bytes[pos] < 0x80; ++pos)
         *to++ = LowerAscii(bytes[pos]);
       out.resize(static_cast<std::size_t>(to - out.begin()));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "text/Ascii.h"
 #include "unicode/UnicodeData.h"
 
@@ -101,9 +102,11 @@ struct TLabelCheck {
 inline constexpr std::uint32_t RtlClasses = BidiBit(bcR) | BidiBit(bcAL) | BidiBit(bcAN);
 
 // The validity criteria (UTS #46 section 4.1) for a non-empty label. decoded: the label came
-// from an "xn--" label, so it may not be in NFC and is checked as nontransitional.
-inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
-                              const TIdnaOptions& options) {
+// from an "xn--" label, so it may not be in NFC and is checked as nontransitional. Inline in
+// its one caller: returned from a call, the result went through the stack in pieces, and
+// reading it back waited for them (a tenth of ToUnicode's time).
+PUNYCODE_ALWAYS_INLINE TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
+                                              const TIdnaOptions& options) {
   TLabelCheck check;
   if (options.CheckHyphens) {
     if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
