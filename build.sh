@@ -10,7 +10,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 build_packages=(cmake ninja-build g++ pkg-config)
 demo_packages=(qt6-base-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
-               xvfb xdotool imagemagick fonts-dejavu-core libx11-dev clang-format curl)
+               xvfb xdotool imagemagick fonts-dejavu-core libx11-dev clang-format curl
+               python3-dev python3-pybind11 python3-pytest python3-hypothesis python3-dask
+               python3-distributed python3-pandas)
 
 ensure_packages() {
   local missing=()

@@ -1,12 +1,14 @@
 // Times IDNA processing on whole names, appended into one reused buffer as a caller
 // converting many names would: public-suffix-list names that hold non-ASCII, "www.<label>.<tld>"
-// names of mixed scripts, and ASCII names beside a plain copy of their bytes.
+// names of mixed scripts, and ASCII names beside a plain copy of their bytes; and the display
+// decision on the same names, with either preset, beside ToUnicode, and their skeletons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +153,59 @@ void CopyRow(benchmark::State& state, const std::vector<std::string>* names) {
   Copy(state, *names);
 }
 
+// The display decision on names as ToUnicode meets them, into one reused buffer.
+void Display(benchmark::State& state, const std::vector<std::string>& names,
+             const TDisplayOptions& options) {
+  std::string result;
+  result.reserve(1024);
+  for (auto _ : state) {
+    for (const auto& name : names) {
+      result.clear();
+      TDisplayReasons reasons;
+      AppendIdnaToDisplay(result, name, reasons, options);
+      benchmark::DoNotOptimize(result.data());
+      benchmark::DoNotOptimize(reasons);
+    }
+  }
+  Count(state, names);
+}
+
+void DisplayDefaultRow(benchmark::State& state, const std::vector<std::string>* names) {
+  Display(state, *names, DefaultDisplayOptions);
+}
+void DisplayStrictRow(benchmark::State& state, const std::vector<std::string>* names) {
+  Display(state, *names, StrictDisplayOptions);
+}
+// Known names of the shape people trust, count of them; built once per count, when first used.
+const TKnownNames& KnownNamesOf(std::size_t count) {
+  static std::vector<std::unique_ptr<TKnownNames>> built;
+  for (const auto& known : built)
+    if (known->size() == count) return *known;
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (std::size_t k = 0; k < count; ++k)
+    names.push_back("site" + std::to_string(k) + (k % 2 == 0 ? ".com" : ".b\u00FCcher.de"));
+  built.push_back(std::make_unique<TKnownNames>(names));
+  return *built.back();
+}
+
+// The strict decision with known names: the cost must not grow with their number.
+void DisplayKnownRow(benchmark::State& state, const std::vector<std::string>* names) {
+  TDisplayOptions options = StrictDisplayOptions;
+  options.KnownNames = &KnownNamesOf(static_cast<std::size_t>(state.range(0)));
+  Display(state, *names, options);
+}
+
+void SkeletonRow(benchmark::State& state, const std::vector<std::string>* names) {
+  for (auto _ : state) {
+    for (const auto& name : *names) {
+      std::string skeleton = Skeleton(name);
+      benchmark::DoNotOptimize(skeleton.data());
+    }
+  }
+  Count(state, *names);
+}
+
 const std::vector<std::string> PslAscii = AsciiForms(PslNames);
 const std::vector<std::string> WwwAscii = AsciiForms(WwwNames);
 const std::vector<std::string> MixedAscii = AsciiForms(MixedNames);
@@ -172,6 +227,17 @@ const bool Registered = [] {
                                  corpus.Ascii);
   }
   benchmark::RegisterBenchmark("CopyRow/ascii-names", CopyRow, &AsciiNames);
+  for (const auto& corpus : corpora) {
+    const std::string suffix = std::string("/") + corpus.Corpus;
+    benchmark::RegisterBenchmark(("IdnaToDisplayDefaultRow" + suffix).c_str(), DisplayDefaultRow,
+                                 corpus.Ascii);
+    benchmark::RegisterBenchmark(("IdnaToDisplayStrictRow" + suffix).c_str(), DisplayStrictRow,
+                                 corpus.Ascii);
+    benchmark::RegisterBenchmark(("SkeletonRow" + suffix).c_str(), SkeletonRow, corpus.Names);
+  }
+  benchmark::RegisterBenchmark("IdnaToDisplayKnownRow/www-names", DisplayKnownRow, &WwwAscii)
+      ->Arg(1000)
+      ->Arg(1000000);
   return true;
 }();
 

@@ -205,6 +205,23 @@ def idna_table(results):
     return lines
 
 
+def display_table(results):
+    lines = ["| names | `AppendIdnaToUnicode` | default display | strict display | strict / "
+             "ToUnicode | `Skeleton` |", "|---|---:|---:|---:|---:|---:|"]
+    for corpus, what in IDNA_NAMES.items():
+        unicode = ns_per_item(results["IdnaToUnicodeRow/" + corpus])
+        default = ns_per_item(results["IdnaToDisplayDefaultRow/" + corpus])
+        strict = ns_per_item(results["IdnaToDisplayStrictRow/" + corpus])
+        skeleton = ns_per_item(results["SkeletonRow/" + corpus])
+        lines.append("| {} | {:,.1f} | {:,.1f} | {:,.1f} | {:.2f}× | {:,.1f} |".format(
+            what, unicode, default, strict, strict / unicode, skeleton))
+    lines += ["", "| strict display with known names, www names | ns per name |", "|---|---:|"]
+    for count in (1000, 1000000):
+        lines.append("| {:,} known names | {:,.1f} |".format(
+            count, ns_per_item(results["IdnaToDisplayKnownRow/www-names/{}".format(count)])))
+    return lines
+
+
 def scaling(results):
     series = {}
     for name, b in results.items():
@@ -376,6 +393,12 @@ def main():
         "its own public-suffix-list names (7.5 code points on average) and mixed-script names; "
         "ours are listed in `bench/IdnaBench.cpp` (the public-suffix-list names average 5.7 code "
         "points).",
+        "",
+        "The display decision, ns per name, on the same names as ToUnicode meets them (their "
+        "ASCII forms), each appended into one reused buffer; the aim is the strict decision "
+        "within twice ToUnicode. `Skeleton` returns a new string per name:",
+        "",
+    ] + display_table(results) + [
         "",
         "Scaling, ms per measure + write of one label (many: every non-ASCII 16-bit value; "
         "few: six Cyrillic and two ASCII letters); the in-place path is timed only while it "

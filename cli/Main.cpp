@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@
 namespace {
 using namespace PunyCode;
 
-enum TMode : std::uint8_t { cmToAscii, cmToUnicode, cmEncode, cmDecode };
+enum TMode : std::uint8_t { cmToAscii, cmToUnicode, cmEncode, cmDecode, cmDisplay, cmSkeleton };
 
 enum TExitStatus : int { esSuccess = 0, esCopied = 1, esUsage = 2 };
 
@@ -30,6 +32,9 @@ struct TSettings {
   bool Raw = false;              // -a and -u by RFC 3492 alone, without IDNA processing
   bool IdnaOptionGiven = false;  // --strict or --transitional
   TIdnaOptions Idna;             // the processing of -a and -u
+  bool Strict = false;           // --strict: with --display, the strict policy
+  bool Explain = false;          // --display: each kept label's reasons to standard error
+  std::string_view KnownFile;    // --display: the known names, one a line
   bool LineBuffered = false;
   std::size_t MaxLine = DefaultMaxLine;
   bool Help = false;
@@ -51,7 +56,9 @@ struct TOption {
 
 template <TMode Mode>
 std::string SetMode(TSettings& settings, std::string_view) {
-  if (settings.ModeGiven && settings.Mode != Mode) return "choose one of -a, -u, -e and -d";
+  if (settings.ModeGiven && settings.Mode != Mode) {
+    return "choose one of -a, -u, -e, -d, --display and --skeleton";
+  }
   settings.Mode = Mode;
   settings.ModeGiven = true;
   return {};
@@ -109,6 +116,17 @@ std::string SetStrict(TSettings& settings, std::string_view) {
   settings.Idna.UseStd3AsciiRules = settings.Idna.CheckHyphens = settings.Idna.VerifyDnsLength =
       true;
   settings.IdnaOptionGiven = true;
+  settings.Strict = true;
+  return {};
+}
+
+std::string SetExplain(TSettings& settings, std::string_view) {
+  settings.Explain = true;
+  return {};
+}
+
+std::string SetKnown(TSettings& settings, std::string_view file) {
+  settings.KnownFile = file;
   return {};
 }
 
@@ -141,10 +159,23 @@ constexpr TOption Options[] = {
     {'e', "encode", nullptr, "one label to bare Punycode text (no prefix,\nno splitting)",
      SetMode<cmEncode>},
     {'d', "decode", nullptr, "bare Punycode text to one label", SetMode<cmDecode>},
+    {'\0', "display", nullptr,
+     "domain names as they should be shown to people:\n"
+     "Unicode, but each label that may deceive as \"xn--\"",
+     SetMode<cmDisplay>},
+    {'\0', "skeleton", nullptr, "the skeleton of each text (for comparing only)",
+     SetMode<cmSkeleton>},
     {'\0', "strict", nullptr,
      "-a, -u: also ASCII only as letters, digits and \"-\",\n"
-     "no \"-\" first, last or 3rd and 4th, DNS lengths",
+     "no \"-\" first, last or 3rd and 4th, DNS lengths;\n"
+     "--display: the strict policy (as careful browsers)",
      SetStrict},
+    {'\0', "explain", nullptr,
+     "--display: say on standard error why each label\nkept its \"xn--\" form", SetExplain},
+    {'\0', "known", "FILE",
+     "--display: FILE holds trusted names, one a line;\n"
+     "their look-alikes keep their \"xn--\" form",
+     SetKnown},
     {'\0', "transitional", nullptr,
      "-a, -u: map the deviations as IDNA2003 did\n(sharp s to ss, joiners dropped, ...)",
      SetTransitional},
@@ -174,6 +205,14 @@ constexpr const char* HelpDetails =
     "rules): letters are folded to lower case, compatibility forms mapped, the four\n"
     "full stops separate labels, and every label is checked. --raw converts by\n"
     "RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "\n"
+    "--display prints what -u prints, except that each label failing the checks of\n"
+    "UTS #39 (scripts mixed, characters not allowed, mixed digits, hidden marks;\n"
+    "with --strict also whole-script look-alikes of Latin names, look-alikes of\n"
+    "digits and punctuation, and more) stays in its \"xn--\" form; a name in error\n"
+    "is printed in its ASCII form and reported as with -u. With --explain, each\n"
+    "kept label is reported too, e.g.:\n"
+    "  punycode: line 4: xn--pypal-4ve: mixes scripts\n"
     "\n"
     "A line or NAME that is not valid UTF-8, that -a or -u finds in error, that\n"
     "holds a zero byte (--raw), that -e, -d or --raw -a cannot convert, or that is\n"
@@ -402,10 +441,27 @@ constexpr TFailure OutOfMemory{"too long to convert"};
 // line, so that the steady state allocates nothing.
 class TConverter {
  public:
-  explicit TConverter(const TSettings& settings)
-      : FMode(settings.Mode), FRaw(settings.Raw), FIdna(settings.Idna), FMaxLine(settings.MaxLine) {
+  TConverter(const TSettings& settings, const TKnownNames* known)
+      : FMode(settings.Mode),
+        FRaw(settings.Raw),
+        FIdna(settings.Idna),
+        FMaxLine(settings.MaxLine),
+        FExplain(settings.Explain) {
     std::snprintf(FTooLongText, sizeof FTooLongText, "longer than %zu bytes (see --max-line)",
                   FMaxLine);
+    // --display keeps IDNA processing as browsers do it; --transitional still applies.
+    FDisplay = settings.Strict ? StrictDisplayOptions : DefaultDisplayOptions;
+    FDisplay.Idna.Transitional = settings.Idna.Transitional;
+    FDisplay.KnownNames = known;
+  }
+
+  // After a converted line under --explain: each kept label and its reasons, one a line.
+  std::string_view Explanation() const { return FExplanation; }
+  // After a line that --display converted but found in error: reported, yet not copied.
+  bool TakeDisplayError() {
+    const bool failed = FFailed;
+    FFailed = false;
+    return failed;
   }
 
   // Appends the converted text to out and returns true; or leaves out as it was, returns
@@ -435,9 +491,15 @@ class TConverter {
   }
 
   bool ConvertByMode(std::string& out, std::string_view text) {
+    FExplanation.clear();
     const std::size_t invalid = FindInvalidUtf8(text);
     if (invalid != std::string_view::npos) return Fail({"not valid UTF-8", invalid});
     switch (FMode) {
+      case cmDisplay:
+        return Display(out, text);
+      case cmSkeleton:
+        out += Skeleton(text);
+        return true;
       case cmToAscii:
       case cmToUnicode: {
         if (!FRaw) return Process(out, text);
@@ -475,6 +537,41 @@ class TConverter {
     return Fail({FCodes});
   }
 
+  // The display form; a name in error goes out in its ASCII form and is reported as -u
+  // reports it.
+  bool Display(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    TDisplayReasons reasons = 0;
+    AppendIdnaToDisplay(out, text, reasons, FDisplay);
+    if ((reasons & drIdnaError) != 0) {
+      TIdnaErrors errors = 0;
+      (void)IdnaToUnicode(text, errors, FDisplay.Idna);
+      FCodes = IdnaErrorCodes(errors);
+      FFailure = {FCodes};
+      FFailed = true;
+      return true;
+    }
+    if (FExplain && reasons != 0) Explain(std::string_view(out).substr(start), text);
+    return true;
+  }
+
+  void Explain(std::string_view shown, std::string_view text) {
+    const std::vector<TDisplayReasons> labels = DisplayLabelReasons(text, FDisplay);
+    std::size_t begin = 0;
+    for (const TDisplayReasons reasons : labels) {
+      std::size_t end = shown.find('.', begin);
+      if (end == std::string_view::npos) end = shown.size();
+      if (reasons != 0) {
+        FExplanation.append(shown.substr(begin, end - begin));
+        FExplanation += ": ";
+        FExplanation += DisplayReasonText(reasons);
+        FExplanation += '\n';
+      }
+      begin = end + 1;
+      if (begin > shown.size()) break;
+    }
+  }
+
   bool Encode(std::string& out, std::string_view text) {
     FCodePoints.clear();
     AppendUtf8ToUtf32(FCodePoints, text);  // valid UTF-8 here: nothing is replaced
@@ -506,6 +603,10 @@ class TConverter {
   bool FRaw;
   TIdnaOptions FIdna;
   std::size_t FMaxLine;
+  bool FExplain;
+  TDisplayOptions FDisplay;
+  std::string FExplanation;
+  bool FFailed = false;
   char FTooLongText[64];
   std::string FCodes;  // the failure's text when a name is in error
   TFailure FFailure;
@@ -517,8 +618,10 @@ class TConverter {
 // whether everything was converted.
 class TFilter {
  public:
-  explicit TFilter(const TSettings& settings)
-      : FConverter(settings), FLineBuffered(settings.LineBuffered), FMaxLine(settings.MaxLine) {}
+  TFilter(const TSettings& settings, const TKnownNames* known)
+      : FConverter(settings, known),
+        FLineBuffered(settings.LineBuffered),
+        FMaxLine(settings.MaxLine) {}
 
   TOutput& Output() { return FOutput; }
   std::size_t MaxLine() const { return FMaxLine; }
@@ -532,6 +635,16 @@ class TFilter {
     if (!FConverter.Convert(FOutput.Buffer(), text)) {
       Fail(unit, number, FConverter.Failure());
       FOutput.Copy(text);
+    } else if (FConverter.TakeDisplayError()) {
+      Fail(unit, number, FConverter.Failure());
+    } else {
+      for (std::string_view rest = FConverter.Explanation(); !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        std::fprintf(stderr, "punycode: %s %llu: %.*s\n", unit, number,
+                     static_cast<int>(line.size()), line.data());
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+      }
     }
     FOutput.Copy(ending);
     FOutput.LineDone(FLineBuffered);
@@ -705,8 +818,14 @@ int Run(int argc, char** argv) {
   }
   if (settings.Help) return Print(HelpText());
   if ((settings.IdnaOptionGiven || settings.Raw) &&
-      (settings.Mode == cmEncode || settings.Mode == cmDecode)) {
-    return UsageError("--strict, --transitional and --raw go with -a and -u");
+      (settings.Mode == cmEncode || settings.Mode == cmDecode || settings.Mode == cmSkeleton)) {
+    return UsageError("--strict, --transitional and --raw go with -a, -u and --display");
+  }
+  if (settings.Mode == cmDisplay && settings.Raw) {
+    return UsageError("--display needs IDNA processing, which --raw leaves out");
+  }
+  if ((settings.Explain || !settings.KnownFile.empty()) && settings.Mode != cmDisplay) {
+    return UsageError("--explain and --known go with --display");
   }
   if (settings.IdnaOptionGiven && settings.Raw) {
     return UsageError("--strict and --transitional choose IDNA processing, which --raw leaves out");
@@ -715,7 +834,23 @@ int Run(int argc, char** argv) {
   // A person typing names wants each answer at once.
   if (::isatty(STDIN_FILENO)) settings.LineBuffered = true;
 
-  TFilter filter(settings);
+  std::unique_ptr<TKnownNames> known;
+  if (!settings.KnownFile.empty()) {
+    const std::string path(settings.KnownFile);
+    std::ifstream file(path);
+    std::vector<std::string> names;
+    std::string line;
+    while (file && std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) names.push_back(line);
+    }
+    if (!file.eof()) {
+      std::fprintf(stderr, "punycode: cannot read '%s'\n", Printable(path).c_str());
+      return esUsage;
+    }
+    known = std::make_unique<TKnownNames>(names);
+  }
+  TFilter filter(settings, known.get());
   TInputBuffer input;
   if (settings.Names.empty()) {
     ConvertStream(filter, input);

@@ -6,8 +6,10 @@ usage: make_unicode_tables.py DATA_DIR OUTPUT_DIR
 DATA_DIR holds the Unicode Character Database files of one version, laid out as the
 Unicode site publishes them (UnicodeData.txt, DerivedNormalizationProps.txt,
 CompositionExclusions.txt, ArabicShaping.txt, extracted/Derived*.txt,
-idna/IdnaMappingTable.txt). OUTPUT_DIR receives UnicodeTables.h and UnicodeTables.cpp,
-formatted as clang-format leaves them. The same files give the same bytes.
+idna/IdnaMappingTable.txt, and for the display decision Scripts.txt, ScriptExtensions.txt,
+PropertyValueAliases.txt, DerivedCoreProperties.txt, PropList.txt and security/*.txt).
+OUTPUT_DIR receives UnicodeTables.h/.cpp and SecurityTables.h/.cpp, formatted as
+clang-format leaves them. The same files give the same bytes.
 
 Only the standard library is used, and never its unicodedata module: the tables must hold
 the version of the files, not the one Python was built with.
@@ -576,6 +578,369 @@ def generate(data):
     ]
     return "\n".join(header) + "\n", "\n".join(source) + "\n", total
 
+# The display decision's tables (UTS #39): a row of security properties per code point and
+# the confusable prototypes. They share the trie layout and pools of the tables above.
+SECURITY_BITS = (6, 4)
+PROTOTYPE_BITS = (6, 4)
+PROTOTYPE_LENGTH_BITS = 5
+SCRIPT_WORDS = 3  # a script set is this many 64-bit words
+
+# Bits of TSecurityRow::Flags.
+SECURITY_FLAGS = [
+    ("sfAllowed", "Identifier_Status Allowed"),
+    ("sfIgnorable", "Default_Ignorable_Code_Point"),
+    ("sfSoftDotted", "Soft_Dotted: a dot that a mark above hides"),
+    ("sfNonspacing", "General_Category Mn or Me"),
+    ("sfDecimal", "Numeric_Type Decimal (General_Category Nd); Digit holds its value"),
+    ("sfDigitLike", "a decimal digit, or confusable with an ASCII digit"),
+    ("sfPunctuationLike", 'confusable with "/", ".", "-" or U+00B7 without being it'),
+    ("sfNfdMatters", "a mark or a canonical decomposition: the checks on NFD must look"),
+]
+# Identifier_Type values, one bit each in TSecurityRow::Types, in this order.
+IDENTIFIER_TYPES = ["Not_Character", "Deprecated", "Default_Ignorable", "Not_NFKC", "Not_XID",
+                    "Exclusion", "Obsolete", "Technical", "Uncommon_Use", "Limited_Use",
+                    "Inclusion", "Recommended"]
+# The augmented script sets (UTS #39 section 5.1): Han, Hiragana, Katakana, Hangul and
+# Bopomofo also count as the writing systems they take part in.
+AUGMENTED = {"Hani": ("Hanb", "Jpan", "Kore"), "Hira": ("Jpan",), "Kana": ("Jpan",),
+             "Hang": ("Kore",), "Bopo": ("Hanb",)}
+# Scripts that a resolved set names by constant in SecurityData.h.
+NAMED_SCRIPTS = ["Latn", "Cyrl", "Grek", "Hani", "Hira", "Kana", "Hang", "Bopo", "Hanb", "Jpan",
+                 "Kore", "Arab", "Hebr"]
+
+
+def security_versions(data):
+    names = ("security/confusables.txt", "security/IdentifierStatus.txt",
+             "security/IdentifierType.txt", "Scripts.txt", "ScriptExtensions.txt",
+             "PropertyValueAliases.txt", "DerivedCoreProperties.txt", "PropList.txt")
+    versions = {name: file_version(data, name) for name in names}
+    if len(set(versions.values())) != 1:
+        raise DataError(f"the files are of different versions: {versions}")
+    return versions["security/confusables.txt"]
+
+
+def script_codes(data):
+    """Long script names to their four-letter codes."""
+    codes = {}
+    for _, _, fields in records_plain(read_lines(data, "PropertyValueAliases.txt")):
+        if fields[0] == "sc":
+            codes[fields[2]] = fields[1]
+            codes[fields[1]] = fields[1]
+    return codes
+
+
+def records_plain(lines):
+    """The fields of every data line of a file whose first field is no code range."""
+    for line in lines:
+        body = line.split("#", 1)[0].strip()
+        if body:
+            yield None, None, [field.strip() for field in body.split(";")]
+
+
+class TCharacterData:
+    """What the display tables need from UnicodeData.txt: canonical decompositions, combining
+    classes, general categories and decimal digit values."""
+
+    def __init__(self, data):
+        self.single, self.ccc, self.category, self.digit = {}, {}, {}, {}
+        lines = read_lines(data, "UnicodeData.txt")
+        pending = None
+        for line in lines:
+            fields = line.split(";")
+            c = int(fields[0], 16)
+            if fields[1].endswith(", Last>") and pending is not None:
+                for d in range(pending + 1, c + 1):
+                    self.category[d] = fields[2]
+                pending = None
+            elif fields[1].endswith(", First>"):
+                pending = c
+            self.category[c] = fields[2]
+            if fields[3] != "0":
+                self.ccc[c] = int(fields[3])
+            if fields[5] and not fields[5].startswith("<"):
+                self.single[c] = tuple(int(x, 16) for x in fields[5].split())
+            if fields[2] == "Nd":
+                self.digit[c] = int(fields[6])
+
+    def decompose(self, c, out):
+        s = c - HANGUL_FIRST
+        if 0 <= s < HANGUL_COUNT:
+            out.append(0x1100 + s // 588)
+            out.append(0x1161 + (s % 588) // 28)
+            if s % 28:
+                out.append(0x11A7 + s % 28)
+        elif c in self.single:
+            for part in self.single[c]:
+                self.decompose(part, out)
+        else:
+            out.append(c)
+
+    def nfd(self, text):
+        out = []
+        for c in text:
+            self.decompose(c, out)
+        # Canonical ordering: each run of non-starters, stably by class.
+        j = 0
+        while j < len(out):
+            if self.ccc.get(out[j], 0) == 0:
+                j += 1
+                continue
+            k = j
+            while k < len(out) and self.ccc.get(out[k], 0) != 0:
+                k += 1
+            out[j:k] = sorted(out[j:k], key=lambda x: self.ccc[x])
+            j = k
+        return tuple(out)
+
+
+def generate_security(data):
+    version = security_versions(data)
+    codes = script_codes(data)
+    script = [codes[value] if value else "Zzzz"
+              for value in property_values(data, "Scripts.txt")]
+    extensions = {}
+    for first, last, fields in records(read_lines(data, "ScriptExtensions.txt")):
+        for c in range(first, last + 1):
+            extensions[c] = tuple(fields[0].split())
+    names = sorted(set(script) - {"Zyyy", "Zinh"} | {"Hanb", "Jpan", "Kore"})
+    if len(names) > 64 * SCRIPT_WORDS:
+        raise DataError("more scripts than a script set holds")
+    number = {name: k for k, name in enumerate(names)}
+    every = (1 << len(names)) - 1
+
+    def own_set(c):
+        values = extensions.get(c, (script[c],))
+        if values in (("Zyyy",), ("Zinh",)):
+            return every
+        bits = 0
+        for value in values:
+            if value not in number:
+                raise DataError(f"ScriptExtensions.txt: {c:04X} names an unknown script")
+            bits |= 1 << number[value]
+            for extra in AUGMENTED.get(value, ()):
+                bits |= 1 << number[extra]
+        return bits
+
+    allowed = [value == "Allowed" for value in
+               property_values(data, "security/IdentifierStatus.txt")]
+    types = [0] * CODE_POINTS
+    lines = read_lines(data, "security/IdentifierType.txt")
+    for first, last, fields in records(lines):
+        bits = 0
+        for value in fields[0].split():
+            if value not in IDENTIFIER_TYPES:
+                raise DataError(f"IdentifierType.txt: unknown type {value}")
+            bits |= 1 << IDENTIFIER_TYPES.index(value)
+        types[first:last + 1] = [bits] * (last - first + 1)
+    missing = 1 << IDENTIFIER_TYPES.index("Not_Character")
+    listed = set()
+    for first, last, _ in records(lines):
+        listed.update(range(first, last + 1))
+    types = [types[c] if c in listed else missing for c in range(CODE_POINTS)]
+    ignorable = property_values(data, "DerivedCoreProperties.txt",
+                                "Default_Ignorable_Code_Point")
+    soft_dotted = property_values(data, "PropList.txt", "Soft_Dotted")
+    chars = TCharacterData(data)
+
+    prototypes = {}
+    for first, last, fields in records(read_lines(data, "security/confusables.txt")):
+        if first != last or fields[1] != "MA":
+            raise DataError("confusables.txt: a line that is not one MA mapping")
+        prototypes[first] = tuple(int(x, 16) for x in fields[0].split())
+
+    # The skeleton of ASCII text is read character by character (Security.cpp): every
+    # prototype of an ASCII character is made of starters that NFD leaves as they are.
+    for c in range(0x80):
+        for x in prototypes.get(c, ()):
+            if chars.ccc.get(x, 0) != 0 or chars.nfd((x,)) != (x,) or ignorable[x]:
+                raise DataError(f"the prototype of {c:04X} is not its own NFD")
+
+    def skeleton(text):
+        text = [c for c in chars.nfd(text) if not ignorable[c]]
+        return chars.nfd([x for c in text for x in prototypes.get(c, (c,))])
+
+    # The scripts in which each skeleton can be written with one allowed character: those
+    # of the characters that have it, Common and Inherited ones left out.
+    studied = sorted({c for c in range(CODE_POINTS) if allowed[c]} | set(prototypes))
+    skeletons = {c: skeleton((c,)) for c in studied}
+    writable = {}
+    for c in studied:
+        if allowed[c] and own_set(c) != every:
+            writable[skeletons[c]] = writable.get(skeletons[c], 0) | own_set(c)
+    digit_skeletons = {skeletons[c] for c in range(ord("0"), ord("9") + 1)}
+    punctuation = {(ord("/"),), (ord("."),), (ord("-"),), (0xB7,)}
+
+    sets, set_index = [every], {every: 0}
+    rows, row_index, row_of = [], {}, [0] * CODE_POINTS
+    recommended = 0
+    for c in range(CODE_POINTS):
+        own = own_set(c)
+        confusable = own if own == every else own | writable.get(skeletons.get(c), 0)
+        flags = 0
+        if allowed[c]:
+            flags |= 1
+        if ignorable[c]:
+            flags |= 2
+        if soft_dotted[c]:
+            flags |= 4
+        if chars.category.get(c, "Cn") in ("Mn", "Me"):
+            flags |= 8
+        if c in chars.digit:
+            flags |= 16
+        if c in chars.digit or skeletons.get(c) in digit_skeletons:
+            flags |= 32
+        if skeletons.get(c) in punctuation and (c,) not in punctuation:
+            flags |= 64
+        if chars.category.get(c, "Cn") in ("Mn", "Mc", "Me") or chars.nfd((c,)) != (c,):
+            flags |= 128
+        if types[c] & 1 << IDENTIFIER_TYPES.index("Recommended") and own != every:
+            recommended |= own
+        for bits in (own, confusable):
+            if bits not in set_index:
+                set_index[bits] = len(sets)
+                sets.append(bits)
+        row = (set_index[own], set_index[confusable], types[c], flags, chars.digit.get(c, 0))
+        if row not in row_index:
+            row_index[row] = len(rows)
+            rows.append(row)
+        row_of[c] = row_index[row]
+    if len(rows) >= 1 << 16 or len(sets) >= 1 << 16:
+        raise DataError("more than 65,536 security rows or script sets")
+    # The augmented members count with the scripts they stand for.
+    for name in ("Hanb", "Jpan", "Kore"):
+        recommended |= 1 << number[name]
+
+    security = TTrie(row_of, SECURITY_BITS, identity_prefix=0x80)
+    # Each distinct prototype once, numbered from 1 in the order of its first character.
+    pool = TPool()
+    placed = {}
+    for target in sorted(set(prototypes.values()), key=lambda m: (-len(m), m)):
+        if len(target) >= 1 << PROTOTYPE_LENGTH_BITS:
+            raise DataError("a prototype is too long")
+        placed[target] = pool.place(utf16(target)) << PROTOTYPE_LENGTH_BITS | len(utf16(target))
+    distinct, numbers = [0], {}
+    values = [0] * CODE_POINTS
+    for c, target in sorted(prototypes.items()):
+        if target not in numbers:
+            numbers[target] = len(distinct)
+            distinct.append(placed[target])
+        values[c] = numbers[target]
+    if len(pool.text) >= 1 << (32 - PROTOTYPE_LENGTH_BITS):
+        raise DataError("the prototype pool is too long")
+    trie = TTrie(values, PROTOTYPE_BITS, limit=max(prototypes) + 1)
+
+    def words(bits):
+        return [bits >> (64 * k) & (1 << 64) - 1 for k in range(SCRIPT_WORDS)]
+
+    w = TWriter()
+    w.trie("Security", security, "Code point to the index of its row in SecurityRows.")
+    w.bytes += 8 * len(rows)
+    w.header.append(f"inline constexpr std::size_t SecurityRowCount = {len(rows)};")
+    w.header.append("extern const TSecurityRow SecurityRows[SecurityRowCount];")
+    w.header.append("")
+    w.source.append("const TSecurityRow SecurityRows[SecurityRowCount] = {")
+    for own, confusable, kinds, flags, digit in rows:
+        w.source.append(f"    {{{own}, {confusable}, 0x{kinds:03X}, 0x{flags:02X}, {digit}}},")
+    w.source.append("};")
+    w.source.append("")
+    w.bytes += 8 * SCRIPT_WORDS * len(sets)
+    w.header.append("// The script sets that the rows name; set 0 holds every script.")
+    w.header.append(f"inline constexpr std::size_t ScriptSetCount = {len(sets)};")
+    w.header.append("extern const TScriptSet ScriptSets[ScriptSetCount];")
+    w.source.append("const TScriptSet ScriptSets[ScriptSetCount] = {")
+    for bits in sets:
+        w.source.append("    {{" + ", ".join(f"0x{x:016X}" for x in words(bits)) + "}},")
+    w.source.append("};")
+    w.source.append("")
+    w.header.append("// The scripts of characters whose Identifier_Type is Recommended.")
+    w.header.append("inline constexpr TScriptSet RecommendedScripts = {{" +
+                    ", ".join(f"0x{x:016X}" for x in words(recommended)) + "}};")
+    w.header.append(f"inline constexpr std::size_t ScriptCount = {len(names)};")
+    for name in NAMED_SCRIPTS:
+        w.header.append(f"inline constexpr unsigned Script{name} = {number[name]};")
+    w.header.append("")
+    w.trie("Prototype", trie, "Code point to the number of its prototype, 0 when it has none.")
+    w.header.append(f"inline constexpr unsigned PrototypeLengthBits = {PROTOTYPE_LENGTH_BITS};")
+    w.array("Prototypes", "std::uint32_t", 4, distinct,
+            "Each prototype as its offset in PrototypePool << PrototypeLengthBits | its length.")
+    w.array("PrototypePool", "char16_t", 2, pool.values(),
+            "The prototypes of confusables.txt in UTF-16, laid over each other where they can.")
+    w.header.append("")
+
+    total = w.bytes
+    generated = [
+        f"// Generated by {SCRIPT} from the Unicode Character Database {version}",
+        "// and the Unicode security data of the same version. Do not edit: run the script.",
+    ]
+    flag_lines = []
+    for k, (name, comment) in enumerate(SECURITY_FLAGS):
+        flag_lines.append(f"  {name} = 0x{1 << k:02X},  // {comment}")
+    type_lines = [f"  it{name.replace('_', '')} = 0x{1 << k:03X}," for k, name in
+                  enumerate(IDENTIFIER_TYPES)]
+    header = generated + [
+        "// The tables behind SecurityData.h; their layout is stated there. Internal.",
+        "#ifndef PUNYCODE_SRC_UNICODE_SECURITYTABLES_H",
+        "#define PUNYCODE_SRC_UNICODE_SECURITYTABLES_H",
+        "",
+        "#include <cstddef>",
+        "#include <cstdint>",
+        "",
+        "namespace PunyCode::Detail {",
+        "",
+        "// Laid out by the generator, one row a line.",
+        "// clang-format off",
+        f"// All the tables below take {total:,} bytes.",
+        f"inline constexpr std::size_t SecurityTableBytes = {total};",
+        "",
+        "// A set of scripts, one bit per script numbered as the Script constants below.",
+        "struct TScriptSet {",
+        f"  std::uint64_t Words[{SCRIPT_WORDS}];",
+        "};",
+        "",
+        "// The security properties of a code point.",
+        "struct TSecurityRow {",
+        "  std::uint16_t Scripts;            // its augmented Script_Extensions, in ScriptSets",
+        "  std::uint16_t ConfusableScripts;  // and those of the allowed characters that look alike",
+        "  std::uint16_t Types;              // TIdentifierType bits",
+        "  std::uint8_t Flags;               // TSecurityFlag bits",
+        "  std::uint8_t Digit;               // the value of a decimal digit",
+        "};",
+        "",
+        "enum TSecurityFlag : std::uint8_t {",
+    ] + flag_lines + [
+        "};",
+        "",
+        "// Identifier_Type values (IdentifierType.txt), one bit each.",
+        "enum TIdentifierType : std::uint16_t {",
+    ] + type_lines + [
+        "};",
+        "",
+    ] + w.header + [
+        "// clang-format on",
+        "",
+        "}  // namespace PunyCode::Detail",
+        "",
+        "#endif  // PUNYCODE_SRC_UNICODE_SECURITYTABLES_H",
+    ]
+    source = generated + [
+        f"// The tables take {total:,} bytes in all.",
+        "//",
+        f"// They are derived from the Unicode data files {version}, which are",
+        "// distributed under the Unicode License V3:",
+        "//",
+    ] + notice_lines(data) + [
+        '#include "unicode/SecurityTables.h"',
+        "",
+        "namespace PunyCode::Detail {",
+        "",
+        "// clang-format off",
+    ] + w.source + [
+        "// clang-format on",
+        "",
+        "}  // namespace PunyCode::Detail",
+    ]
+    return "\n".join(header) + "\n", "\n".join(source) + "\n", total
+
 
 def main(argv):
     if len(argv) != 3:
@@ -587,11 +952,19 @@ def main(argv):
     except DataError as error:
         print(f"make_unicode_tables.py: {error}", file=sys.stderr)
         return 1
+    try:
+        security_header, security_source, security_total = generate_security(data)
+    except DataError as error:
+        print(f"make_unicode_tables.py: {error}", file=sys.stderr)
+        return 1
     os.makedirs(output, exist_ok=True)
-    for name, text in (("UnicodeTables.h", header), ("UnicodeTables.cpp", source)):
+    for name, text in (("UnicodeTables.h", header), ("UnicodeTables.cpp", source),
+                       ("SecurityTables.h", security_header),
+                       ("SecurityTables.cpp", security_source)):
         with open(os.path.join(output, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
-    print(f"make_unicode_tables.py: {total:,} bytes of tables", file=sys.stderr)
+    print(f"make_unicode_tables.py: {total:,} bytes of tables, {security_total:,} more for"
+          " the display decision", file=sys.stderr)
     return 0
 
 

@@ -42,8 +42,9 @@
 
 namespace PunyCode {
 
-// TPunycodeStatus, the result of the codec routines: pcSuccess, pcBadInput, pcBigOutput,
-// pcOverflow, each explained where it is declared, in PunyCodeStatus.h.
+// The codec: Punycode (RFC 3492) text of one label, to and from 16-bit units or code points,
+// on the caller's buffers, with a measuring mode. TPunycodeStatus, its result (pcSuccess,
+// pcBadInput, pcBigOutput, pcOverflow), is explained where PunyCodeStatus.h declares it.
 
 // A short lower-case name of a status: "success", "bad input", "big output", "overflow";
 // "unknown status" for any other value.
@@ -91,13 +92,13 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
                char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;
 
-// The same two routines on Unicode code points (UTF-32) instead of 16-bit units, so that
-// a character outside the Basic Multilingual Plane is one code point, as resolvers and
-// browsers count it. Only Unicode scalar values are accepted: the encoder returns
+// PunycodeEncode and PunycodeDecode on Unicode code points (UTF-32) instead of 16-bit units,
+// so that a character outside the Basic Multilingual Plane is one code point, as resolvers
+// and browsers count it. Only Unicode scalar values are accepted: the encoder returns
 // pcBadInput, before it writes anything, for an input value above 0x10FFFF or in the
 // surrogate range 0xD800-0xDFFF; the decoder returns pcOverflow for a value above
-// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as above, scratch
-// memory included.
+// 0x10FFFF and pcBadInput for a surrogate value. Otherwise exactly as the 16-bit routines,
+// scratch memory included.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char32_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -121,6 +122,38 @@ PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outp
                         caseFlags);
 }
 
+// UTF conversions: between UTF-8, UTF-16 and code points, each ill-formed sequence or value
+// that is not a scalar value becoming U+FFFD, and the search for ill-formed UTF-8.
+
+// UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
+// becomes U+FFFD. Zero units are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf16ToUtf8(std::u16string_view source);
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
+// Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
+
+// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
+// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
+[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
+
+// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
+// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
+[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
+
+// Utf8ToUtf32 and Utf32ToUtf8, appending the converted text to result instead of returning
+// it, so that a caller converting many texts can reuse one buffer. The length is measured
+// first: result grows at most once per call, and not at all while its capacity suffices.
+PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
+PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
+
+// The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
+// std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
+[[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
+
+// The plain domain layer: names split at U+002E, each label converted by RFC 3492 alone or
+// copied, with no mapping, normalisation or checks; these routines never fail.
+
 // The ACE prefix that marks an encoded label; written in lower case, recognised in any case.
 inline constexpr std::string_view AcePrefix = "xn--";
 
@@ -140,28 +173,6 @@ inline constexpr std::string_view AcePrefix = "xn--";
 // Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string DomainToUnicode(std::string_view source);
 
-// UTF-16 to UTF-8. A valid surrogate pair becomes one 4-byte sequence; a lone surrogate
-// becomes U+FFFD. Zero units are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::string Utf16ToUtf8(std::u16string_view source);
-
-// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD (the Unicode
-// Standard's recommended practice, chapter 3.9). Zero bytes are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::u16string Utf8ToUtf16(std::string_view source);
-
-// UTF-8 to Unicode code points (UTF-32). Each maximal ill-formed subsequence becomes one
-// U+FFFD, as in Utf8ToUtf16. Zero bytes are converted like any other.
-[[nodiscard]] PUNYCODE_EXPORT std::u32string Utf8ToUtf32(std::string_view source);
-
-// Unicode code points to UTF-8. A value that is not a Unicode scalar value (a surrogate,
-// 0xD800-0xDFFF, or a value above 0x10FFFF) becomes U+FFFD. Zero values are converted too.
-[[nodiscard]] PUNYCODE_EXPORT std::string Utf32ToUtf8(std::u32string_view source);
-
-// As the two above, appending the converted text to result instead of returning it, so that
-// a caller converting many texts can reuse one buffer. The length is measured first: result
-// grows at most once per call, and not at all while its capacity suffices.
-PUNYCODE_EXPORT void AppendUtf8ToUtf32(std::u32string& result, std::string_view source);
-PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view source);
-
 // DomainToAscii for names in UTF-8 (read up to the first zero char), on the code-point
 // codec: "\xF0\x9F\x92\xA9.la" (U+1F4A9) becomes "xn--ls8h.la", as resolvers and browsers
 // write it, where DomainToAscii would encode the two surrogate units. Splitting (U+002E
@@ -176,8 +187,8 @@ PUNYCODE_EXPORT void AppendUtf32ToUtf8(std::string& result, std::u32string_view 
 // label is copied byte for byte, without U+FFFD replacement. Never fails.
 [[nodiscard]] PUNYCODE_EXPORT std::string DomainToUnicodeUtf8(std::string_view source);
 
-// As the two above, appending the converted name to result instead of returning it, so
-// that a caller converting many names can reuse one buffer.
+// DomainToAsciiUtf8 and DomainToUnicodeUtf8, appending the converted name to result instead
+// of returning it, so that a caller converting many names can reuse one buffer.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source);
 
@@ -199,21 +210,17 @@ struct TCopiedLabel {
   TCopyReason Reason;
 };
 
-// The Append forms above, also listing in copied, in order, every label they copied
-// unconverted (copied is cleared first; it allocates only when a label is listed). The
-// result is the same as theirs.
+// AppendDomainToAsciiUtf8 and AppendDomainToUnicodeUtf8, also listing in copied, in order,
+// every label they copied unconverted (copied is cleared first; it allocates only when a
+// label is listed). The result is the same as theirs.
 PUNYCODE_EXPORT void AppendDomainToAsciiUtf8(std::string& result, std::string_view source,
                                              std::vector<TCopiedLabel>& copied);
 PUNYCODE_EXPORT void AppendDomainToUnicodeUtf8(std::string& result, std::string_view source,
                                                std::vector<TCopiedLabel>& copied);
 
-// The offset in bytes (from 0) of the first maximal ill-formed subsequence of source, or
-// std::string_view::npos when all of source is valid UTF-8. Zero bytes are valid.
-[[nodiscard]] PUNYCODE_EXPORT std::size_t FindInvalidUtf8(std::string_view source) noexcept;
-
 // IDNA processing as browsers and resolvers do it: UTS #46 (Unicode IDNA Compatibility
 // Processing, Unicode 17.0.0) with the Bidi rule of RFC 5893 and the joiner rules of
-// RFC 5892, beside the plain conversions above, which apply none of it. Names are mapped
+// RFC 5892, beside the plain domain layer, which applies none of it. Names are mapped
 // (case folded, compatibility forms replaced, ignorable characters removed), put into NFC,
 // split at U+002E (the ideographic and full-width full stops map to it), and each label is
 // decoded from "xn--" form where it has it and checked.
@@ -276,18 +283,21 @@ enum TIdnaError : std::uint32_t {
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
                                                       const TIdnaOptions& options = {});
 
-// ToUnicode: the name in Unicode form (UTF-8), each valid "xn--" label decoded. As above.
+// ToUnicode: the name in Unicode form (UTF-8), each valid "xn--" label decoded; otherwise as
+// IdnaToAscii.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
                                                         const TIdnaOptions& options = {});
 
-// As the two above, appending the result to result instead of returning it, so that a caller
-// converting many names can reuse one buffer. result is never cleared; errors is assigned.
+// IdnaToAscii and IdnaToUnicode, appending the result to result instead of returning it, so
+// that a caller converting many names can reuse one buffer. result is never cleared; errors
+// is assigned.
 PUNYCODE_EXPORT void AppendIdnaToAscii(std::string& result, std::string_view name,
                                        TIdnaErrors& errors, const TIdnaOptions& options = {});
 PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view name,
                                          TIdnaErrors& errors, const TIdnaOptions& options = {});
 
-// The same on UTF-16: a surrogate pair is one code point, a lone surrogate an error (V7).
+// IdnaToAscii and IdnaToUnicode on UTF-16: a surrogate pair is one code point, a lone
+// surrogate an error (V7).
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::u16string_view name, TIdnaErrors& errors,
                                                       const TIdnaOptions& options = {});
 [[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToUnicode(std::u16string_view name,
@@ -298,9 +308,147 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
 // "B1 V6"; "" for 0. Bits that name no code are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
 
+// The display decision: which form of a name to show people. Label by label, the Unicode
+// form that IdnaToUnicode gives is shown only when it passes the checks of UTS #39 (Unicode
+// Security Mechanisms, 17.0.0) that the options select; any other label is shown in its
+// "xn--" form, so that a look-alike of a trusted name never reaches the screen in disguise.
+
+// How freely a label mixes scripts (UTS #39 section 5.2), from the most to the least
+// restrictive.
+enum TRestrictionLevel : std::uint8_t {
+  rlAscii,                  // ASCII only
+  rlSingleScript,           // one script, Common and Inherited characters aside
+  rlHighlyRestrictive,      // or Latin with Han and kana, Han and Bopomofo, or Han and Hangul
+  rlModeratelyRestrictive,  // or Latin with one other recommended script but Cyrillic, Greek
+  rlMinimallyRestrictive,   // any scripts, all characters of Identifier_Status Allowed
+  rlUnrestricted,           // any characters
+};
+
+// The restriction level of one label (UTF-8), from the resolved script sets of its characters
+// (Script_Extensions, with Han, kana, Hangul and Bopomofo augmented as section 5.1 says). A
+// label that is not ASCII and holds a character that is not Allowed (an ill-formed sequence
+// counts as U+FFFD) is rlUnrestricted.
+[[nodiscard]] PUNYCODE_EXPORT TRestrictionLevel RestrictionLevelOf(std::string_view label);
+
+// The skeleton of a text (UTF-8; each ill-formed sequence counts as U+FFFD), UTS #39 section
+// 4: NFD, without Default_Ignorable_Code_Point characters, each code point replaced by its
+// prototype from confusables.txt, NFD again. Two texts are confusable when their skeletons
+// agree. A skeleton is for comparing, never for showing.
+[[nodiscard]] PUNYCODE_EXPORT std::string Skeleton(std::string_view text);
+[[nodiscard]] PUNYCODE_EXPORT bool AreConfusable(std::string_view a, std::string_view b);
+
+// Why a label was kept in its ASCII form: one bit per reason; 0 when every label is shown.
+using TDisplayReasons = std::uint32_t;
+
+enum TDisplayReason : std::uint32_t {
+  drIdnaError = 1u << 0,         // the name has an IDNA error, so no label is shown in Unicode
+  drRestricted = 1u << 1,        // a character whose Identifier_Status is not Allowed
+  drMixedScripts = 1u << 2,      // the scripts mix beyond the level asked for
+  drMixedNumbers = 1u << 3,      // decimal digits of more than one numbering system
+  drRepeatedMark = 1u << 4,      // the same nonspacing mark twice in a row
+  drManyMarks = 1u << 5,         // more than four nonspacing marks in a row
+  drHiddenMark = 1u << 6,        // a mark its base hides: a dot above i or j
+  drLatinBesideCjk = 1u << 7,    // Latin beyond ASCII letters beside Han, kana or Hangul
+  drWholeScript = 1u << 8,       // every letter has a Latin look-alike (under a Latin domain)
+  drDigitLookAlikes = 1u << 9,   // nothing but digits and characters that look like digits
+  drPunctuationLike = 1u << 10,  // a character like "/", "." or "-" of no script of the label
+  drProlongedSound = 1u << 11,   // U+30FC not after a kana
+  drDotlessWithMark = 1u << 12,  // a dotless i or j with a mark on it
+  drForeignMark = 1u << 13,      // an Arabic or Hebrew mark on a letter of another script
+  drKnownLookAlike = 1u << 14,   // looks like one of the known names without being it
+};
+
+namespace Detail {
+struct TKnownNamesDoor;
+}  // namespace Detail
+
+// Names the caller knows people trust (the most visited sites, its own domains); built once,
+// then shared read-only by any number of threads. Each name is taken as IdnaToUnicode gives
+// it (a name with an IDNA error is left out), one final full stop dropped; a look-up costs
+// time in proportion to the length of the name looked up, whatever the number of names.
+class TKnownNames {
+ public:
+  // names: UTF-8 or ASCII forms.
+  PUNYCODE_EXPORT explicit TKnownNames(const std::vector<std::string>& names);
+
+  // The number of names kept.
+  [[nodiscard]] std::size_t size() const noexcept { return FNames.size(); }
+
+  // True when name (UTF-8 or ASCII, in IdnaToUnicode's form) has the skeleton of a known name
+  // but is none of the known names with that skeleton.
+  [[nodiscard]] PUNYCODE_EXPORT bool IsLookAlike(std::string_view name) const;
+
+ private:
+  friend struct Detail::TKnownNamesDoor;  // the display decision's look-up by hash
+  std::vector<std::string> FNames;        // the Unicode forms
+  std::vector<std::string> FSkeletons;    // and their skeletons
+  std::vector<std::uint64_t> FHashes;     // and their hashes
+  std::vector<std::uint32_t> FSlots;      // open addressing on the hash: index + 1, 0 when free
+  std::size_t FLongest = 0;
+};
+
+// What the display decision checks. Each switch turns one check on.
+struct TDisplayOptions {
+  TRestrictionLevel Level = rlModeratelyRestrictive;  // the least restrictive level shown
+  const TKnownNames* KnownNames = nullptr;            // none unless the caller gives some
+  bool CheckIdentifierStatus = true;                  // every character Allowed
+  bool CheckMixedNumbers = true;                      // one numbering system
+  bool CheckMarks = true;                             // repeated, many or hidden marks
+  bool AsciiLatinBesideCjk = false;                   // Latin beside Han, kana, Hangul: ASCII
+  bool CheckWholeScript = false;                      // no whole-script look-alike of Latin
+  bool CheckDigitLookAlikes = false;                  // no label of digit look-alikes only
+  bool CheckLookAlikeCharacters = false;  // punctuation look-alikes, U+30FC, dotless i and j
+                                          // with a mark, Arabic and Hebrew marks elsewhere
+  TIdnaOptions Idna = {};                 // the IDNA processing of the name
+};
+
+// The default: every character Allowed, at most moderately restrictive, one numbering
+// system, marks that can be seen.
+inline constexpr TDisplayOptions DefaultDisplayOptions{};
+// What the most careful browser does: highly restrictive with Latin beside Han, kana and
+// Hangul as ASCII letters only, and every check above on.
+inline constexpr TDisplayOptions StrictDisplayOptions{/*Level=*/rlHighlyRestrictive,
+                                                      /*KnownNames=*/nullptr,
+                                                      /*CheckIdentifierStatus=*/true,
+                                                      /*CheckMixedNumbers=*/true,
+                                                      /*CheckMarks=*/true,
+                                                      /*AsciiLatinBesideCjk=*/true,
+                                                      /*CheckWholeScript=*/true,
+                                                      /*CheckDigitLookAlikes=*/true,
+                                                      /*CheckLookAlikeCharacters=*/true,
+                                                      /*Idna=*/{}};
+
+// The name as it should be shown (UTF-8): ToUnicode's result, except that every label that
+// fails the checks is shown in its "xn--" form. A name with an IDNA error (or with a label
+// that Punycode cannot encode) is shown as given when it is ASCII, else as its ToASCII result
+// when that is all ASCII, else as given. reasons is assigned on every call: the union of the
+// reasons of the labels kept in ASCII form, or drIdnaError alone.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToDisplay(
+    std::string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions);
+// As above, appending to result, which is never cleared; nothing else is allocated for names
+// of up to 253 bytes.
+PUNYCODE_EXPORT void AppendIdnaToDisplay(std::string& result, std::string_view name,
+                                         TDisplayReasons& reasons,
+                                         const TDisplayOptions& options = DefaultDisplayOptions);
+// The same on UTF-16; a lone surrogate is an IDNA error.
+[[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToDisplay(
+    std::u16string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions);
+
+// The reasons of each label of name in turn, as IdnaToDisplay decides them: one entry per
+// label of ToUnicode's result, 0 for a label shown in Unicode. A name with an IDNA error gives
+// one entry, drIdnaError.
+[[nodiscard]] PUNYCODE_EXPORT std::vector<TDisplayReasons> DisplayLabelReasons(
+    std::string_view name, const TDisplayOptions& options = DefaultDisplayOptions);
+
+// The reasons in words, as a short list ("mixes scripts, mixes numbering systems"): for
+// people, not for parsing. "" for 0; bits that name no reason are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string DisplayReasonText(TDisplayReasons reasons);
+
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
-// For C++20 callers who write UTF-8 as u8"...": each routine above that reads UTF-8, with the
-// text as std::u8string_view. Each gives exactly what its narrow form gives for the same
+// For C++20 callers who write UTF-8 as u8"...": each routine of this header that reads UTF-8,
+// with the text as std::u8string_view. Each gives exactly what its narrow form gives for the same
 // bytes, in the same type: std::string stays the library's one type for UTF-8 results.
 namespace Detail {
 inline std::string_view AsNarrow(std::u8string_view text) noexcept {
@@ -350,6 +498,29 @@ inline void AppendIdnaToAscii(std::string& result, std::u8string_view name, TIdn
 inline void AppendIdnaToUnicode(std::string& result, std::u8string_view name, TIdnaErrors& errors,
                                 const TIdnaOptions& options = {}) {
   AppendIdnaToUnicode(result, Detail::AsNarrow(name), errors, options);
+}
+[[nodiscard]] inline TRestrictionLevel RestrictionLevelOf(std::u8string_view label) {
+  return RestrictionLevelOf(Detail::AsNarrow(label));
+}
+[[nodiscard]] inline std::string Skeleton(std::u8string_view text) {
+  return Skeleton(Detail::AsNarrow(text));
+}
+[[nodiscard]] inline bool AreConfusable(std::u8string_view a, std::u8string_view b) {
+  return AreConfusable(Detail::AsNarrow(a), Detail::AsNarrow(b));
+}
+[[nodiscard]] inline std::string IdnaToDisplay(
+    std::u8string_view name, TDisplayReasons& reasons,
+    const TDisplayOptions& options = DefaultDisplayOptions) {
+  return IdnaToDisplay(Detail::AsNarrow(name), reasons, options);
+}
+inline void AppendIdnaToDisplay(std::string& result, std::u8string_view name,
+                                TDisplayReasons& reasons,
+                                const TDisplayOptions& options = DefaultDisplayOptions) {
+  AppendIdnaToDisplay(result, Detail::AsNarrow(name), reasons, options);
+}
+[[nodiscard]] inline std::vector<TDisplayReasons> DisplayLabelReasons(
+    std::u8string_view name, const TDisplayOptions& options = DefaultDisplayOptions) {
+  return DisplayLabelReasons(Detail::AsNarrow(name), options);
 }
 #endif
 

@@ -16,7 +16,8 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
-           (None, "--strict"), (None, "--transitional"), (None, "--raw"),
+           (None, "--display"), (None, "--skeleton"), (None, "--strict"), (None, "--explain"),
+           (None, "--known"), (None, "--transitional"), (None, "--raw"),
            (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
@@ -214,6 +215,61 @@ class TestIdna(unittest.TestCase):
         self.assertEqual(run("--strict", "B\u00FCcher.example"), (0, b"xn--bcher-kva.example\n", b""))
 
 
+PAYPAL = "p\u0430ypal.com"  # a Cyrillic a
+APPLE = "\u0430\u0440\u0440\u04CF\u0435.com"  # all Cyrillic
+
+
+class TestDisplay(unittest.TestCase):
+    def test_each_policy_keeps_its_labels_in_ascii(self):
+        cases = [
+            # (why, arguments, stdout)
+            ("ordinary names in Unicode", ["--display", "xn--bcher-kva.de", "Example.com"],
+             b"b" + UUML + b"cher.de\nexample.com\n"),
+            ("mixed scripts kept", ["--display", "www." + PAYPAL], b"www.xn--pypal-4ve.com\n"),
+            ("a whole-script look-alike only under --strict", ["--display", APPLE],
+             APPLE.encode() + b"\n"),
+            ("--strict keeps it", ["--display", "--strict", APPLE], b"xn--80ak6aa92e.com\n"),
+            ("unless the domain serves its script", ["--display", "--strict", APPLE[:-3] + "ru"],
+             APPLE[:-3].encode() + b"ru\n"),
+        ]
+        for why, arguments, stdout in cases:
+            with self.subTest(why):
+                self.assertEqual(run(*arguments), (0, stdout, b""))
+
+    def test_explain_numbers_the_lines_and_names_the_reasons(self):
+        stdin = ("fine.com\n" + PAYPAL + "\r\n" + APPLE + "\n").encode()
+        self.assertEqual(run("--display", "--strict", "--explain", stdin=stdin),
+                         (0, b"fine.com\nxn--pypal-4ve.com\r\nxn--80ak6aa92e.com\n",
+                          b"punycode: line 2: xn--pypal-4ve: mixes scripts\n"
+                          b"punycode: line 3: xn--80ak6aa92e: looks like a Latin name throughout\n"))
+
+    def test_names_in_error_are_shown_in_ascii_and_reported(self):
+        self.assertEqual(run("--display", "a..com", "ab\u200Dc.com", "\xFF"),
+                         (1, b"a..com\nxn--abc-fn0a.com\n\xC3\xBF\n",
+                          b"punycode: name 1: X4_2\npunycode: name 2: C2\n"))
+        self.assertEqual(run("--display", stdin=b"\xFF\n"),
+                         (1, b"\xFF\n", b"punycode: line 1, byte 1: not valid UTF-8\n"))
+
+    def test_known_names_catch_look_alikes(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8") as known:
+            known.write("apple.com\r\n\nlinkedin.com\n")
+            known.flush()
+            self.assertEqual(
+                run("--display", "--known", known.name, "--explain", APPLE, "l\u0131nkedin.com",
+                    "www.apple.com"),
+                (0, b"xn--80ak6aa92e.com\nxn--lnkedin-rfb.com\nwww.apple.com\n",
+                 b"punycode: name 1: xn--80ak6aa92e: looks like a known name\n"
+                 b"punycode: name 2: xn--lnkedin-rfb: looks like a known name\n"))
+        code, out, err = run("--display", "--known=/nonexistent/names", "x")
+        self.assertEqual((code, out), (2, b""))
+        self.assertEqual(err, b"punycode: cannot read '/nonexistent/names'\n")
+
+    def test_skeleton_prints_what_look_alikes_share(self):
+        self.assertEqual(run("--skeleton", PAYPAL, "paypal.com", "m"),
+                         (0, b"paypal.corn\npaypal.corn\nrn\n", b""))
+
+
 class TestStatusesAndUsage(unittest.TestCase):
     def test_help_lists_every_option_within_80_columns(self):
         for option in ("-h", "--help"):
@@ -265,8 +321,8 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["-x"], b"unknown option '-x'"),
             (["--to-ascii=yes"], b"unknown option '--to-ascii=yes'"),
             (["-ae"], b"unknown option '-ae'"),
-            (["-a", "-u", "name"], b"choose one of -a, -u, -e and -d"),
-            (["--encode", "--decode"], b"choose one of -a, -u, -e and -d"),
+            (["-a", "-u", "name"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
+            (["--encode", "--decode"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
             (["-x\ny"], b"unknown option '-x\\x0Ay'"),
             ([b"-\xC3\xA9", "name"], b"unknown option '-\\xC3\\xA9'"),
             ([b"--b\xFCcher\x7F"], b"unknown option '--b\\xFCcher\\x7F'"),
@@ -281,8 +337,15 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["--max-line=2000000000000000G"], b"invalid size '2000000000000000G' for --max-line"),
             ([b"--max-line=\xFF"], b"invalid size '\\xFF' for --max-line"),
             (["-m", "8"], b"unknown option '-m'"),
-            (["--strict", "-e"], b"--strict, --transitional and --raw go with -a and -u"),
-            (["-d", "--raw"], b"--strict, --transitional and --raw go with -a and -u"),
+            (["--strict", "-e"], b"--strict, --transitional and --raw go with -a, -u and --display"),
+            (["-d", "--raw"], b"--strict, --transitional and --raw go with -a, -u and --display"),
+            (["--skeleton", "--strict"],
+             b"--strict, --transitional and --raw go with -a, -u and --display"),
+            (["--display", "--raw"], b"--display needs IDNA processing, which --raw leaves out"),
+            (["--explain"], b"--explain and --known go with --display"),
+            (["-u", "--known", "names.txt"], b"--explain and --known go with --display"),
+            (["--display", "--known"], b"option '--known' needs a FILE"),
+            (["--display", "--skeleton"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
             (["--raw", "--transitional"],
              b"--strict and --transitional choose IDNA processing, which --raw leaves out"),
         ]

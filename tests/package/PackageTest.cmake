@@ -15,7 +15,8 @@ endfunction()
 
 file(REMOVE_RECURSE ${STAGE_DIR} ${CONSUMER_BINARY})
 Step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR})
-set(installed include/punycode/PunyCode.h include/punycode/PunyCodeStatus.h
+set(installed include/punycode/PunyCode.h include/punycode/PunyCodeC.h
+    include/punycode/PunyCodeStatus.h
     include/punycode/PunyCodeVersion.h
     lib/cmake/PunyCode/PunyCodeConfig.cmake lib/cmake/PunyCode/PunyCodeConfigVersion.cmake
     lib/pkgconfig/punycode.pc share/doc/PunyCode/LICENSE share/doc/PunyCode/CHANGELOG.md)
@@ -45,6 +46,10 @@ foreach(consumer ConsumerByPackage20 ConsumerByPkgConfig20 ConsumerByPackage17
     message(FATAL_ERROR "${consumer} printed: ${StepOutput}")
   endif()
 endforeach()
+Step(${CONSUMER_BINARY}/ConsumerC)
+if(NOT StepOutput STREQUAL "xn--bcher-kva.de V7 A3 ${VERSION}\n")
+  message(FATAL_ERROR "ConsumerC printed: ${StepOutput}")
+endif()
 
 # The installed command, there and back.
 if(WITH_COMMAND)

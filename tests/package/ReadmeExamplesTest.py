@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Every C++ example of README.md compiles without a warning, in C++17, as a user would write it.
+"""Every C++ example of README.md compiles without a warning, in C++17, as a user would write it;
+with CC set, every C example too, in C99.
 
-usage: ReadmeExamplesTest.py README CXX INCLUDE_DIR...
+usage: [CC=cc] ReadmeExamplesTest.py README CXX INCLUDE_DIR...
 
 Each ```cpp block becomes a translation unit of its own: its #include lines at the top, the
 rest as the body of a function that is handed `lines`, the names a loop may read. Compiling
-with -Werror catches a discarded [[nodiscard]] result as well as a misspelt routine.
+with -Werror catches a discarded [[nodiscard]] result as well as a misspelt routine. Each
+```c block is a translation unit as it stands (whole functions), under -pedantic.
 """
 import os
 import re
@@ -23,11 +25,11 @@ PREAMBLE = """#include <cstdint>
 """
 
 
-def blocks(readme):
+def blocks(readme, language="cpp"):
     found, current, start = [], None, 0
     with open(readme, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            if current is None and line.rstrip() == "```cpp":
+            if current is None and line.rstrip() == "```" + language:
                 current, start = [], number
             elif current is not None and line.startswith("```"):
                 found.append((start, current))
@@ -64,6 +66,20 @@ def main():
                 failed += 1
                 print("README.md line {}: the example does not compile cleanly:\n{}".format(
                     start, result.stderr), file=sys.stderr)
+        cc = os.environ.get("CC")
+        c_examples = blocks(readme, "c") if cc else []
+        for start, body in c_examples:
+            path = os.path.join(scratch, "example-{}.c".format(start))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("\n".join(body) + "\n")
+            command = [cc, "-std=c99", "-fsyntax-only", "-Wall", "-Wextra", "-pedantic",
+                       "-Werror"] + ["-I" + d for d in includes] + [path]
+            result = subprocess.run(command, capture_output=True, text=True)
+            if result.returncode != 0:
+                failed += 1
+                print("README.md line {}: the C example does not compile cleanly:\n{}".format(
+                    start, result.stderr), file=sys.stderr)
+        examples += c_examples
     print("{} passed, {} failed".format(len(examples) - failed, failed))
     return 1 if failed else 0
 

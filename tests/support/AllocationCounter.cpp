@@ -10,10 +10,12 @@ namespace {
 
 std::atomic<long> Count{0};
 std::atomic<bool> Refusing{false};
+std::atomic<bool> RefusingAll{false};
 std::atomic<long> RefusalCount{0};
 std::atomic<std::size_t> Largest{0};
 
 void* Allocate(std::size_t size) noexcept {
+  if (RefusingAll) return nullptr;
   ++Count;
   return std::malloc(size > 0 ? size : 1);
 }
@@ -40,6 +42,10 @@ long PunyCodeTest::Allocations() noexcept {
 
 void PunyCodeTest::RefuseNothrow(bool refuse) noexcept {
   Refusing = refuse;
+}
+
+void PunyCodeTest::RefuseAll(bool refuse) noexcept {
+  RefusingAll = refuse;
 }
 
 long PunyCodeTest::Refusals() noexcept {

@@ -16,6 +16,10 @@ void RefuseNothrow(bool refuse) noexcept;
 // How many nothrow requests were refused so far.
 [[nodiscard]] long Refusals() noexcept;
 
+// While refuse is true, every operator new fails, as when memory runs out: the throwing forms
+// throw std::bad_alloc, the nothrow ones return nullptr. Keep the scope to the call under test.
+void RefuseAll(bool refuse) noexcept;
+
 // The largest block asked for through a nothrow operator new since the last call of
 // ResetLargestNothrow (0 when none was).
 [[nodiscard]] std::size_t LargestNothrow() noexcept;

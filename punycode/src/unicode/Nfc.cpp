@@ -178,8 +178,10 @@ class TComposer {
   TMarkRun FRun;
 };
 
-// Hands the full canonical decomposition of c to composer.
-void Decompose(char32_t c, TComposer& composer) {
+// Hands the full canonical decomposition of c to composer (a TComposer, or anything with
+// its Add).
+template <class TSink>
+void Decompose(char32_t c, TSink& composer) {
   const TPropsRow& row = PropsRowOf(c);
   if ((row.Flags & pfDecomposes) == 0) {
     composer.Add(c, row);
@@ -205,7 +207,91 @@ void Decompose(char32_t c, TComposer& composer) {
   }
 }
 
+// Takes a full canonical decomposition one code point at a time and appends it to out in
+// canonical order: each run of non-starters is sorted, stably by class, when it ends.
+class TOrderer {
+ public:
+  explicit TOrderer(TCodePoints& out) noexcept : FOut(out) {}
+
+  void Add(char32_t c, const TPropsRow& row) {
+    if (row.CombiningClass == 0) {
+      Finish();
+      FOut.push_back(c);
+      return;
+    }
+    if (FRunStart == NoStarter) FRunStart = FOut.size();
+    FOut.push_back(c);
+  }
+
+  void Finish() {
+    if (FRunStart == NoStarter) return;
+    char32_t* run = FOut.begin() + FRunStart;
+    const std::size_t size = FOut.size() - FRunStart;
+    FRunStart = NoStarter;
+    const auto cls = [](char32_t c) { return PropsRowOf(c).CombiningClass; };
+    if (size <= InsertionSortLimit) {
+      for (std::size_t j = 1; j < size; ++j) {
+        const char32_t mark = run[j];
+        std::size_t k = j;
+        for (; k > 0 && cls(run[k - 1]) > cls(mark); --k)
+          run[k] = run[k - 1];
+        run[k] = mark;
+      }
+      return;
+    }
+    // A long run is read class by class, so that the time stays linear in its length.
+    TCodePoints copy;
+    copy.append({run, size});
+    std::uint64_t classes[4] = {};
+    for (const char32_t c : copy)
+      classes[cls(c) >> 6] |= 1ull << (cls(c) & 63);
+    std::size_t to = 0;
+    for (std::uint32_t k = 1; k < 256; ++k) {
+      if ((classes[k >> 6] >> (k & 63) & 1) == 0) continue;
+      for (const char32_t c : copy) {
+        if (cls(c) == k) run[to++] = c;
+      }
+    }
+  }
+
+ private:
+  TCodePoints& FOut;
+  std::size_t FRunStart = NoStarter;  // where the run of non-starters begins in FOut
+};
+
 }  // namespace
+
+void NormalizeToNfd(TCodePoints& text, std::size_t from) {
+  const std::size_t size = text.size();
+  // Text that decomposes nowhere and whose marks are in order is its own NFD.
+  std::size_t j = from;
+  std::uint8_t lastClass = 0;
+  std::size_t start = from;
+  for (; j < size; ++j) {
+    if (text[j] < 0x80) {
+      lastClass = 0;
+      start = j;
+      continue;
+    }
+    const TPropsRow& row = PropsRowOf(text[j]);
+    if ((row.Flags & pfDecomposes) != 0) break;
+    if (row.CombiningClass == 0) {
+      start = j;
+    } else if (row.CombiningClass < lastClass) {
+      break;
+    }
+    lastClass = row.CombiningClass;
+  }
+  if (j >= size) return;
+  // From the last starter on, the rest is read from a copy: the normal form may be longer.
+  TCodePoints rest;
+  rest.append(text.View(start, size));
+  text.resize(start);
+  TOrderer orderer(text);
+  for (const char32_t c : rest)
+    Decompose(c, orderer);
+  orderer.Finish();
+}
 
 bool IsNfcQuick(std::u32string_view text) noexcept {
   std::uint8_t lastClass = 0;

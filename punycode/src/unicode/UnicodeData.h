@@ -88,6 +88,11 @@ struct TCharProps {
 // text and its normal form both fit TCodePoints::InlineCapacity.
 void NormalizeToNfc(TCodePoints& text, std::size_t from = 0);
 
+// Puts text[from ..] into NFD, in place: canonical decomposition and canonical ordering, as
+// above. Allocates nothing when the text and its normal form both fit
+// TCodePoints::InlineCapacity.
+void NormalizeToNfd(TCodePoints& text, std::size_t from = 0);
+
 // The lookups are inline, so that they inline into the loops over a name's code points; the
 // tables are UnicodeTables.cpp's. Each table is a three-stage trie: the top stage, indexed
 // by c >> (MidBits + LeafBits), gives the offset of a block of the mid stage; that entry,
