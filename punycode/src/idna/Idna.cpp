@@ -5,6 +5,7 @@
 // names, take the paths of IdnaAscii.h instead, which read each byte once.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,34 @@ void AppendMapped(TCodePoints& out, char32_t c, bool transitional, TNfcQuick& qu
   out.push_back(c);
 }
 
+#if PUNYCODE_SSE2
+// The low eight bytes of chunk, all ASCII, with the letters lowered, as 16-bit units.
+inline __m128i WidenLowered(__m128i chunk) noexcept {
+  const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                      _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+  const __m128i lowered = _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+  return _mm_unpacklo_epi8(lowered, _mm_setzero_si128());
+}
+#endif
+
+// The first full stop of text from start on, or its size.
+std::size_t FindFullStop(std::u32string_view text, std::size_t start) noexcept {
+  std::size_t j = start;
+#if PUNYCODE_SSE2
+  // Four code points at a time: labels are a few of those long.
+  const __m128i stop = _mm_set1_epi32(static_cast<int>(FullStop));
+  for (; j + 4 <= text.size(); j += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, stop)));
+    if (found != 0) return j + static_cast<std::size_t>(std::countr_zero(found)) / 4;
+  }
+#endif
+  for (; j < text.size(); ++j) {
+    if (text[j] == FullStop) return j;
+  }
+  return text.size();
+}
+
 // Step 1 for a whole name; returns whether the result passes NFC's quick check, and so is
 // in NFC already (an ASCII name always does).
 bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
@@ -100,21 +129,31 @@ bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
       out.reserve(out.size() + name.size() - pos);
       char32_t* to = out.end();
 #if PUNYCODE_SSE2
-      // Sixteen bytes at a time while they are all ASCII, as whole names mostly are.
+      // Sixteen bytes at a time while they are all ASCII, as whole names mostly are, then
+      // eight.
       for (; pos + 16 <= name.size(); pos += 16, to += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
         if (_mm_movemask_epi8(chunk) != 0) break;
-        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
-                                            _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
-        const __m128i lowered = _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i low = _mm_unpacklo_epi8(lowered, zero);
-        const __m128i high = _mm_unpackhi_epi8(lowered, zero);
+        const __m128i low = WidenLowered(chunk);
+        const __m128i high = WidenLowered(_mm_srli_si128(chunk, 8));
         auto* wide = reinterpret_cast<__m128i*>(to);
+        const __m128i zero = _mm_setzero_si128();
         _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
         _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
         _mm_storeu_si128(wide + 2, _mm_unpacklo_epi16(high, zero));
         _mm_storeu_si128(wide + 3, _mm_unpackhi_epi16(high, zero));
+      }
+      if (pos + 8 <= name.size()) {
+        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + pos));
+        if (_mm_movemask_epi8(chunk) == 0) {
+          const __m128i low = WidenLowered(chunk);
+          const __m128i zero = _mm_setzero_si128();
+          auto* wide = reinterpret_cast<__m128i*>(to);
+          _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
+          _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
+          pos += 8;
+          to += 8;
+        }
       }
 #endif
       for (; pos < name.size() && bytes[pos] < 0x80; ++pos)
@@ -174,7 +213,7 @@ class TProcessedName {
     TIdnaErrors bidiErrors = 0;
     bool bidiDomain = false;
     for (std::size_t start = 0;;) {
-      const std::size_t stop = std::min(all.find(FullStop, start), all.size());
+      const std::size_t stop = FindFullStop(all, start);
       const bool last = stop == all.size();
       // ToUnicode's error for an empty label: any but the root, an empty label after a last
       // full stop.
