@@ -118,6 +118,28 @@ std::size_t FindFullStop(std::u32string_view text, std::size_t start) noexcept {
   return text.size();
 }
 
+// Copies text to chars when it is all ASCII; returns false otherwise, chars then unspecified.
+bool NarrowAscii(std::u32string_view text, char* chars) noexcept {
+  std::size_t j = 0;
+#if PUNYCODE_SSE2
+  // Eight code points at a time, tested and packed to bytes in the same registers.
+  for (; j + 8 <= text.size(); j += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j + 4));
+    const __m128i above =
+        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi32(static_cast<int>(~0x7Fu)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(above, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i units = _mm_packs_epi32(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(chars + j), _mm_packus_epi16(units, units));
+  }
+#endif
+  for (; j < text.size(); ++j) {
+    if (text[j] >= 0x80) return false;
+    chars[j] = static_cast<char>(text[j]);
+  }
+  return true;
+}
+
 // Step 1 for a whole name; returns whether the result passes NFC's quick check, and so is
 // in NFC already (an ASCII name always does).
 bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
@@ -275,9 +297,9 @@ class TProcessedName {
   // Appends the code points of Punycode text to FDecoded, or returns false (appending nothing)
   // when the text is not ASCII or not valid Punycode.
   bool Decode(std::u32string_view text) {
-    if (!IsAscii(text) || text.size() > MaxCodecLength) return false;
+    if (text.size() > MaxCodecLength) return false;
     char* chars = FText.Reserve(text.size());
-    std::copy(text.begin(), text.end(), chars);
+    if (!NarrowAscii(text, chars)) return false;
     // Every decoded code point takes at least one char of text.
     const std::size_t from = FDecoded.size();
     FDecoded.resize(from + text.size());
