@@ -242,3 +242,11 @@ const bool Registered = [] {
 }();
 
 }  // namespace
+
+// The corpora, for the rows of the URL benchmarks.
+const std::vector<std::string>& IdnaBenchPslNames() {
+  return PslNames;
+}
+const std::vector<std::string>& IdnaBenchAsciiNames() {
+  return AsciiNames;
+}

@@ -222,6 +222,25 @@ def display_table(results):
     return lines
 
 
+URL_HOSTS = {
+    "psl-names": "public-suffix-list names with non-ASCII, 1 to 3 labels",
+    "ascii-names": "2 to 4 labels, ASCII only",
+    "ipv4-hosts": "IPv4 addresses, dotted and other forms",
+    "ipv6-hosts": "IPv6 addresses in brackets",
+}
+
+
+def url_table(results):
+    lines = ["| hosts | `UrlHostToAscii` ns per host | `IdnaToAscii` ns per host | ratio | "
+             "within 1.5× |", "|---|---:|---:|---:|---|"]
+    for corpus, what in URL_HOSTS.items():
+        url = ns_per_item(results["UrlHostToAsciiRow/" + corpus])
+        idna = ns_per_item(results["IdnaToAsciiValueRow/" + corpus])
+        lines.append("| {} | {:,.1f} | {:,.1f} | {:.2f} | {} |".format(
+            what, url, idna, url / idna, "yes" if url <= 1.5 * idna else "no"))
+    return lines
+
+
 def scaling(results):
     series = {}
     for name, b in results.items():
@@ -399,6 +418,11 @@ def main():
         "within twice ToUnicode. `Skeleton` returns a new string per name:",
         "",
     ] + display_table(results) + [
+        "",
+        "URL hosts, ns per host, each a new string, beside IDNA on the same strings (which "
+        "takes an address for a name and only copies it):",
+        "",
+    ] + url_table(results) + [
         "",
         "Scaling, ms per measure + write of one label (many: every non-ASCII 16-bit value; "
         "few: six Cyrillic and two ASCII letters); the in-place path is timed only while it "

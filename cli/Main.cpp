@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ using namespace PunyCode;
 
 enum TMode : std::uint8_t { cmToAscii, cmToUnicode, cmEncode, cmDecode, cmDisplay, cmSkeleton };
 
+// What each line holds, for -a and -u: a domain name, a URL or an e-mail address.
+enum TInputKind : std::uint8_t { ikName, ikUrl, ikEmail };
+
 enum TExitStatus : int { esSuccess = 0, esCopied = 1, esUsage = 2 };
 
 constexpr std::size_t IoBlock = std::size_t{1} << 20;
@@ -32,9 +36,11 @@ struct TSettings {
   bool Raw = false;              // -a and -u by RFC 3492 alone, without IDNA processing
   bool IdnaOptionGiven = false;  // --strict or --transitional
   TIdnaOptions Idna;             // the processing of -a and -u
-  bool Strict = false;           // --strict: with --display, the strict policy
-  bool Explain = false;          // --display: each kept label's reasons to standard error
-  std::string_view KnownFile;    // --display: the known names, one a line
+  bool Strict = false;           // --strict: -a, -u: a final full stop is the root;
+                                 // --display: the strict policy
+  TInputKind Input = ikName;
+  bool Explain = false;        // --display: each kept label's reasons to standard error
+  std::string_view KnownFile;  // --display: the known names, one a line
   bool LineBuffered = false;
   std::size_t MaxLine = DefaultMaxLine;
   bool Help = false;
@@ -130,6 +136,13 @@ std::string SetKnown(TSettings& settings, std::string_view file) {
   return {};
 }
 
+template <TInputKind Kind>
+std::string SetInput(TSettings& settings, std::string_view) {
+  if (settings.Input != ikName && settings.Input != Kind) return "choose one of --url and --email";
+  settings.Input = Kind;
+  return {};
+}
+
 std::string SetTransitional(TSettings& settings, std::string_view) {
   settings.Idna.Transitional = true;
   settings.IdnaOptionGiven = true;
@@ -168,6 +181,7 @@ constexpr TOption Options[] = {
     {'\0', "strict", nullptr,
      "-a, -u: also ASCII only as letters, digits and \"-\",\n"
      "no \"-\" first, last or 3rd and 4th, DNS lengths;\n"
+     "one final full stop is the root, and kept;\n"
      "--display: the strict policy (as careful browsers)",
      SetStrict},
     {'\0', "explain", nullptr,
@@ -181,6 +195,14 @@ constexpr TOption Options[] = {
      SetTransitional},
     {'\0', "raw", nullptr,
      "-a, -u: RFC 3492 alone, without IDNA processing\n(no mapping, no checks)", SetRaw},
+    {'\0', "url", nullptr,
+     "-a, -u: each line a URL; only its host is converted,\n"
+     "by the URL Standard's host parser",
+     SetInput<ikUrl>},
+    {'\0', "email", nullptr,
+     "-a, -u: each line an e-mail address; the domain after\n"
+     "the last \"@\" is converted, the local part kept",
+     SetInput<ikEmail>},
     {'\0', "line-buffered", nullptr,
      "write each answer as soon as its line is read\n"
      "(the default when standard input is a terminal)",
@@ -199,12 +221,16 @@ constexpr const char* HelpDetails =
     "a NAME \"-\" stands for standard input. Without NAMEs, or for \"-\", converts\n"
     "standard input line by line, one output line per input line, keeping each\n"
     "line's ending (\"\\n\", \"\\r\\n\", or none on a last line). \"--\" ends the options,\n"
-    "so that a NAME may begin with \"-\".\n"
+    "so that a NAME may begin with \"-\"; short options may be grouped (-uV).\n"
     "\n"
     "-a and -u process names as browsers and resolvers do (UTS #46 with IDNA2008's\n"
     "rules): letters are folded to lower case, compatibility forms mapped, the four\n"
-    "full stops separate labels, and every label is checked. --raw converts by\n"
-    "RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "full stops separate labels, and every label is checked; then, as in URLs, a\n"
+    "space, \"/\", \":\", \"@\", \"%\", controls and the like are errors. --raw converts\n"
+    "by RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "--url converts only the host of each URL (IPv4 and IPv6 addresses written as\n"
+    "URLs write them), --email the domain of each address. -e and -d note on\n"
+    "standard error a text that starts with \"xn--\", which is no Punycode text.\n"
     "\n"
     "--display prints what -u prints, except that each label failing the checks of\n"
     "UTS #39 (scripts mixed, characters not allowed, mixed digits, hidden marks;\n"
@@ -217,9 +243,13 @@ constexpr const char* HelpDetails =
     "A line or NAME that is not valid UTF-8, that -a or -u finds in error, that\n"
     "holds a zero byte (--raw), that -e, -d or --raw -a cannot convert, or that is\n"
     "longer than --max-line is copied to the output unchanged and reported on\n"
-    "standard error; names in error with the codes of the Unicode IDNA data, e.g.:\n"
+    "standard error; names in error label by label, with the codes of the Unicode\n"
+    "IDNA data in words, e.g.:\n"
     "  punycode: line 7, byte 3: not valid UTF-8\n"
-    "  punycode: line 3: B1 V6\n"
+    "  punycode: line 4: label 2 \"xn--a-\": P4: not valid Punycode\n"
+    "  punycode: line 5: \":\" is not allowed in a domain name\n"
+    "  punycode: line 5: looks like a URL: use --url\n"
+    "  punycode: line 6: host \"1.2.3.09\": not a valid IPv4 address\n"
     "  punycode: name 2: bad input\n"
     "  punycode: line 9: longer than 16777216 bytes (see --max-line)\n"
     "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
@@ -235,8 +265,42 @@ constexpr const char* HelpDetails =
     "Exit status: 0 when everything was converted, 1 when something was copied\n"
     "unconverted (or input or output failed), 2 for a usage error.\n";
 
+// A group of short options, "-uV" as "-u -V"; one that takes a value takes the rest of the
+// group, or else the next argument. j is the group's place in argv, moved past a value.
+std::string ParseShortOptions(int argc, char** argv, int& j, TSettings& settings) {
+  const std::string_view group = argv[j];
+  const auto find = [](char name) -> const TOption* {
+    for (const TOption& option : Options)
+      if (option.Short != '\0' && option.Short == name) return &option;
+    return nullptr;
+  };
+  // Until an option that takes a value, every letter must be an option.
+  for (std::size_t k = 1; k < group.size(); ++k) {
+    const TOption* option = find(group[k]);
+    if (option == nullptr) return "unknown option '" + Printable(group) + "'";
+    if (option->Argument != nullptr) break;
+  }
+  for (std::size_t k = 1; k < group.size(); ++k) {
+    const TOption* found = find(group[k]);
+    std::string_view value;
+    if (found->Argument != nullptr) {
+      if (k + 1 < group.size()) {
+        value = group.substr(k + 1);
+      } else if (j + 1 < argc) {
+        value = argv[++j];
+      } else {
+        return std::string("option '-") + found->Short + "' needs a " + found->Argument;
+      }
+      k = group.size();
+    }
+    if (std::string error = found->Apply(settings, value); !error.empty()) return error;
+  }
+  return {};
+}
+
 // Options may stand anywhere among the NAMEs, as in GNU programs; a value follows its long
-// option after "=" or as the next argument. Returns an empty string, or the usage error.
+// option after "=" or as the next argument, short options may be grouped. Returns an empty
+// string, or the usage error.
 std::string ParseArguments(int argc, char** argv, TSettings& settings) {
   bool optionsEnded = false;
   for (int j = 1; j < argc; ++j) {
@@ -249,13 +313,19 @@ std::string ParseArguments(int argc, char** argv, TSettings& settings) {
       optionsEnded = true;
       continue;
     }
+    const bool isLong = argument[1] == '-';
+    if (!isLong) {
+      if (std::string error = ParseShortOptions(argc, argv, j, settings); !error.empty()) {
+        return error;
+      }
+      continue;
+    }
     const TOption* found = nullptr;
     std::string_view value;
     bool valueGiven = false;
-    const bool isLong = argument[1] == '-';
-    const std::string_view name = argument.substr(isLong ? 2 : 1);
+    const std::string_view name = argument.substr(2);
     for (const TOption& option : Options) {
-      if (isLong ? name == option.Long : name.size() == 1 && name[0] == option.Short) {
+      if (name == option.Long) {
         found = &option;
         break;
       }
@@ -424,15 +494,231 @@ struct TFailure {
   std::size_t Byte = std::string_view::npos;
 };
 
-// The one place where a line's or NAME's failure is told, as "punycode: <where>: <why>".
+// The one place where a line's or NAME's failure is told, as "punycode: <where>: <why>";
+// a why of several lines is told a line at a time.
 void Report(const char* unit, unsigned long long number, const TFailure& failure) {
-  const int length = static_cast<int>(failure.Why.size());
-  if (failure.Byte == std::string_view::npos) {
-    std::fprintf(stderr, "punycode: %s %llu: %.*s\n", unit, number, length, failure.Why.data());
-  } else {
-    std::fprintf(stderr, "punycode: %s %llu, byte %zu: %.*s\n", unit, number, failure.Byte + 1,
-                 length, failure.Why.data());
+  std::string_view why = failure.Why;
+  for (;;) {
+    const std::size_t stop = std::min(why.find('\n'), why.size());
+    const int length = static_cast<int>(stop);
+    if (failure.Byte == std::string_view::npos) {
+      std::fprintf(stderr, "punycode: %s %llu: %.*s\n", unit, number, length, why.data());
+    } else {
+      std::fprintf(stderr, "punycode: %s %llu, byte %zu: %.*s\n", unit, number, failure.Byte + 1,
+                   length, why.data());
+    }
+    if (stop == why.size()) return;
+    why.remove_prefix(stop + 1);
   }
+}
+
+// A part of a valid UTF-8 line as it can be shown between quotes: the C0 and C1 controls
+// and DEL as \xHH, so that no terminal acts on them, the invisible formatting characters
+// (joiners, direction marks, soft hyphen, ...) as <U+HHHH>, so that the reader sees them,
+// and the rest as it is.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (std::size_t j = 0; j < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[j]);
+    char escape[16];
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+      ++j;
+      continue;
+    }
+    std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - j);
+    char32_t c = length == 1 ? byte : byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+      c = c << 6 | (static_cast<unsigned char>(text[j + k]) & 0x3F);
+    const bool invisible = (c >= 0x80 && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+                           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+                           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+    if (invisible) {
+      std::snprintf(escape, sizeof escape, "<U+%04X>", static_cast<unsigned>(c));
+      shown += escape;
+    } else {
+      shown.append(text.substr(j, length));
+    }
+    j += length;
+  }
+  return shown;
+}
+
+// A label as a message shows it: whole up to 40 bytes, else its start and "...", cut
+// between two characters.
+std::string Abridged(std::string_view text) {
+  constexpr std::size_t Most = 40;
+  if (text.size() <= Most) return Shown(text);
+  std::size_t cut = Most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return Shown(text.substr(0, cut)) + "...";
+}
+
+// The URL Standard's forbidden domain code points, which are all ASCII, by byte: this
+// looks at every byte of every name.
+constexpr std::array<bool, 256> ForbiddenInDomain = [] {
+  std::array<bool, 256> forbidden{};
+  for (unsigned c = 0; c < 0x20; ++c)
+    forbidden[c] = true;
+  for (const char c : std::string_view(" #%/:<>?@[\\]^|\x7F"))
+    forbidden[static_cast<unsigned char>(c)] = true;
+  return forbidden;
+}();
+
+bool IsForbiddenInDomain(unsigned char c) {
+  return ForbiddenInDomain[c];
+}
+
+// Whether eight ASCII bytes are all letters, digits, "-" or ".", as nearly all bytes of a
+// converted name are: each range test sets a byte's top bit when it lies in the range.
+constexpr bool AllNameBytes(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u;
+  constexpr std::uint64_t Tops = 0x80 * Ones;
+  if ((word & Tops) != 0) return false;
+  const auto in = [word](std::uint64_t low, std::uint64_t high) {
+    return (word + (0x80 - low) * Ones) & ~(word + (0x7F - high) * Ones) & Tops;
+  };
+  return (in('a', 'z') | in('0', '9') | in('-', '.')) == Tops;
+}
+
+std::size_t FindForbiddenInDomain(std::string_view text) {
+  std::size_t j = 0;
+  for (std::uint64_t word; j + 8 <= text.size(); j += 8) {
+    std::memcpy(&word, text.data() + j, 8);
+    if (!AllNameBytes(word)) break;
+  }
+  for (; j < text.size(); ++j)
+    if (IsForbiddenInDomain(static_cast<unsigned char>(text[j]))) return j;
+  return text.npos;
+}
+
+// "a space is not allowed in <where>", and so on for the other forbidden characters.
+std::string NotAllowed(char c, std::string_view where) {
+  std::string what;
+  if (c == ' ') {
+    what = "a space";
+  } else if (c == '\t') {
+    what = "a tab";
+  } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+    char escape[32];
+    std::snprintf(escape, sizeof escape, "a control character (\\x%02X)",
+                  static_cast<unsigned char>(c));
+    what = escape;
+  } else {
+    what = std::string{'"', c, '"'};
+  }
+  return what + " is not allowed in " + std::string(where);
+}
+
+// One line per label in error, 'label 2 "xn--a": P4: not valid Punycode', labels counted
+// from 1 within text, then the errors of the whole name. A name of many labels in error
+// gets the first few and a count, so that one line cannot flood the terminal.
+void DescribeLabels(std::string& message, std::string_view text, TIdnaErrors errors,
+                    const std::vector<TIdnaLabelError>& labels) {
+  constexpr std::size_t MostLabels = 8;
+  TIdnaErrors told = 0;
+  for (std::size_t j = 0; j < labels.size(); ++j) {
+    const TIdnaLabelError& label = labels[j];
+    told |= label.Errors;
+    if (j >= MostLabels) continue;
+    if (!message.empty()) message += '\n';
+    message += "label " + std::to_string(label.Index + 1) + " \"" +
+               Abridged(text.substr(label.Offset, label.Length)) +
+               "\": " + IdnaErrorText(label.Errors);
+  }
+  if (labels.size() > MostLabels) {
+    message += "\nand " + std::to_string(labels.size() - MostLabels) + " more labels in error";
+  }
+  if (const TIdnaErrors rest = errors & ~told; rest != 0) {
+    if (!message.empty()) message += '\n';
+    message += IdnaErrorText(rest);
+  }
+}
+
+// Where a URL's host lies: after "scheme://" and any user information up to the last "@",
+// before a port, path, query or fragment. A line without a scheme starts with its host, so
+// that "b\u00FCcher.example/path" is taken as people mean it.
+struct THostSpan {
+  bool Found = false;  // false: a scheme without "//", such as "mailto:"
+  bool File = false;   // the file scheme, whose host may be empty
+  std::size_t Start = 0;
+  std::size_t Size = 0;
+};
+
+bool IsAsciiAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+THostSpan FindUrlHost(std::string_view url) {
+  THostSpan span;
+  std::size_t start = 0;
+  std::size_t j = 0;
+  while (j < url.size() &&
+         (IsAsciiAlpha(url[j]) || (j > 0 && ((url[j] >= '0' && url[j] <= '9') || url[j] == '+' ||
+                                             url[j] == '-' || url[j] == '.')))) {
+    ++j;
+  }
+  // "example.com:8080" is a host and a port, not a scheme.
+  const bool scheme = j > 0 && j < url.size() && url[j] == ':' &&
+                      !(j + 1 < url.size() && url[j + 1] >= '0' && url[j + 1] <= '9');
+  if (scheme) {
+    std::string name(url.substr(0, j));
+    for (char& c : name)
+      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+    span.File = name == "file";
+    start = j + 1;
+    const auto slash = [&](std::size_t at) {
+      return at < url.size() && (url[at] == '/' || url[at] == '\\');
+    };
+    // The special schemes but file take any number of slashes, none included, before the
+    // host, as the URL Standard reads them; the others need "//".
+    const bool special =
+        name == "http" || name == "https" || name == "ws" || name == "wss" || name == "ftp";
+    if (special) {
+      while (slash(start))
+        ++start;
+    } else {
+      if (!slash(start) || !slash(start + 1)) return span;
+      start += 2;
+    }
+  }
+  std::size_t end = start;
+  while (end < url.size() && std::string_view("/?#\\").find(url[end]) == std::string_view::npos)
+    ++end;
+  const std::size_t at = url.substr(start, end - start).rfind('@');
+  if (at != std::string_view::npos) start += at + 1;
+  std::size_t stop = start;
+  if (stop < end && url[stop] == '[') {
+    while (stop < end && url[stop] != ']')
+      ++stop;
+    if (stop < end) ++stop;
+  } else {
+    while (stop < end && url[stop] != ':')
+      ++stop;
+  }
+  span.Found = true;
+  span.Start = start;
+  span.Size = stop - start;
+  return span;
+}
+
+// A hint for a line that is no domain name but holds one.
+std::string_view LooksLike(std::string_view text) {
+  if (text.find("://") != text.npos) return "looks like a URL: use --url";
+  if (text.find('@') != text.npos) return "looks like an e-mail address: use --email";
+  return {};
+}
+
+bool StartsWithAcePrefix(std::string_view text) {
+  if (text.size() < AcePrefix.size()) return false;
+  for (std::size_t j = 0; j < AcePrefix.size(); ++j) {
+    const char c = text[j];
+    if ((c >= 'A' && c <= 'Z' ? c + 0x20 : c) != AcePrefix[j]) return false;
+  }
+  return true;
 }
 
 constexpr TFailure OutOfMemory{"too long to convert"};
@@ -444,6 +730,8 @@ class TConverter {
   TConverter(const TSettings& settings, const TKnownNames* known)
       : FMode(settings.Mode),
         FRaw(settings.Raw),
+        FStrict(settings.Strict),
+        FInput(settings.Input),
         FIdna(settings.Idna),
         FMaxLine(settings.MaxLine),
         FExplain(settings.Explain) {
@@ -467,6 +755,7 @@ class TConverter {
   // Appends the converted text to out and returns true; or leaves out as it was, returns
   // false, and Failure() says why.
   bool Convert(std::string& out, std::string_view text) {
+    FNote.clear();
     if (text.size() > FMaxLine) return Fail(TooLong());
     const std::size_t start = out.size();
     bool converted = false;
@@ -482,6 +771,8 @@ class TConverter {
   }
 
   const TFailure& Failure() const { return FFailure; }
+  // What the last conversion that succeeded has to say all the same, or "".
+  std::string_view Note() const { return FNote; }
   TFailure TooLong() const { return {FTooLongText}; }
 
  private:
@@ -502,6 +793,8 @@ class TConverter {
         return true;
       case cmToAscii:
       case cmToUnicode: {
+        if (FInput == ikUrl) return ConvertUrl(out, text);
+        if (FInput == ikEmail) return ConvertEmail(out, text);
         if (!FRaw) return Process(out, text);
         // The domain routines stop at a zero byte; the rest of the line must not be lost.
         const std::size_t zero = text.find('\0');
@@ -517,24 +810,125 @@ class TConverter {
         return true;
       }
       case cmEncode:
-        return Encode(out, text);
       case cmDecode:
-        return Decode(out, text);
+        if (StartsWithAcePrefix(text)) {
+          FNote =
+              "note: \"xn--\" marks an encoded label and is not part of Punycode text "
+              "(-u converts whole labels)";
+        }
+        return FMode == cmEncode ? Encode(out, text) : Decode(out, text);
     }
     return true;
   }
 
-  // IDNA processing; a name in error is reported with its codes.
+  // One final full stop of the four is the root of a fully qualified name: checked without
+  // it, written as "." after the rest.
+  static std::size_t RootLength(std::string_view text) {
+    for (const std::string_view stop : {".", "\u3002", "\uFF0E", "\uFF61"}) {
+      if (text.size() > stop.size() && text.substr(text.size() - stop.size()) == stop) {
+        return stop.size();
+      }
+    }
+    return 0;
+  }
+
+  // IDNA processing, then the URL Standard's forbidden domain code points; a name in error
+  // is reported label by label in words.
   bool Process(std::string& out, std::string_view text) {
+    const std::size_t root = FStrict ? RootLength(text) : 0;
+    const std::string_view name = text.substr(0, text.size() - root);
+    const std::size_t start = out.size();
     TIdnaErrors errors = 0;
     if (FMode == cmToAscii) {
-      AppendIdnaToAscii(out, text, errors, FIdna);
+      AppendIdnaToAscii(out, name, errors, FLabels, FIdna);
     } else {
-      AppendIdnaToUnicode(out, text, errors, FIdna);
+      AppendIdnaToUnicode(out, name, errors, FLabels, FIdna);
     }
-    if (errors == 0) return true;
-    FCodes = IdnaErrorCodes(errors);
-    return Fail({FCodes});
+    FMessage.clear();
+    if (errors != 0) {
+      DescribeLabels(FMessage, name, errors, FLabels);
+    } else if (const std::size_t forbidden =
+                   FindForbiddenInDomain(std::string_view(out).substr(start));
+               forbidden != std::string_view::npos) {
+      FMessage = NotAllowed(out[start + forbidden], "a domain name");
+    } else {
+      if (root > 0) out += '.';
+      return true;
+    }
+    if (const std::string_view hint = LooksLike(text); !hint.empty()) {
+      FMessage += '\n';
+      FMessage += hint;
+    }
+    return Fail({FMessage});
+  }
+
+  // Only the host is converted; every other byte stays.
+  bool ConvertUrl(std::string& out, std::string_view text) {
+    const THostSpan span = FindUrlHost(text);
+    if (!span.Found || (span.Size == 0 && !span.File)) return Fail({"no host in this URL"});
+    const std::string_view host = text.substr(span.Start, span.Size);
+    out.append(text.substr(0, span.Start));
+    if (!host.empty()) {
+      bool valid = false;
+      out += FMode == cmToAscii ? UrlHostToAscii(host, valid) : UrlHostToUnicode(host, valid);
+      if (!valid) return Fail({DescribeHost(host)});
+    }
+    out.append(text.substr(span.Start + span.Size));
+    return true;
+  }
+
+  // Why the host parser failed a host, found again on this path of failures only.
+  const std::string& DescribeHost(std::string_view host) {
+    FMessage = "host \"" + Abridged(host) + "\": ";
+    if (host.front() == '[') {
+      FMessage += "not a valid IPv6 address";
+      return FMessage;
+    }
+    if (host.find('%') != host.npos) {
+      FMessage += "not a valid host once percent-decoded";
+      return FMessage;
+    }
+    TIdnaErrors errors = 0;
+    const std::string ascii = IdnaToAscii(host, errors, FLabels);
+    if (errors != 0) {
+      FMessage.clear();
+      DescribeLabels(FMessage, host, errors, FLabels);
+    } else if (const std::size_t forbidden = FindForbiddenInDomain(ascii);
+               forbidden != std::string::npos) {
+      FMessage += NotAllowed(ascii[forbidden], "a host");
+    } else if (ascii.empty()) {
+      FMessage += "empty once mapped";
+    } else {
+      FMessage += "not a valid IPv4 address";
+    }
+    return FMessage;
+  }
+
+  // The domain after the last "@" is converted, the local part kept; one that needs
+  // SMTPUTF8 is converted and noted.
+  bool ConvertEmail(std::string& out, std::string_view text) {
+    TIdnaErrors errors = 0;
+    out += FMode == cmToAscii ? EmailToAscii(text, errors) : EmailToUnicode(text, errors);
+    if ((errors & ~TIdnaErrors{ieSmtpUtf8}) == 0) {
+      if (errors != 0) FNote = "note: " + IdnaErrorText(errors);
+      return true;
+    }
+    FMessage.clear();
+    if ((errors & ieLocalPart) != 0) FMessage = IdnaErrorText(ieLocalPart);
+    const std::size_t at = text.rfind('@');
+    const TIdnaErrors domainErrors = errors & ~TIdnaErrors{ieLocalPart | ieSmtpUtf8};
+    if (domainErrors != 0 && at != text.npos) {
+      // The domain's labels, found again on this path of failures only.
+      const std::string_view domain = text.substr(at + 1);
+      TIdnaErrors again = 0;
+      if (FMode == cmToAscii) {
+        (void)IdnaToAscii(domain, again, FLabels, StrictIdnaOptions);
+      } else {
+        (void)IdnaToUnicode(domain, again, FLabels, StrictIdnaOptions);
+      }
+      DescribeLabels(FMessage, domain, domainErrors, FLabels);
+    }
+    return Fail({FMessage});
   }
 
   // The display form; a name in error goes out in its ASCII form and is reported as -u
@@ -545,9 +939,10 @@ class TConverter {
     AppendIdnaToDisplay(out, text, reasons, FDisplay);
     if ((reasons & drIdnaError) != 0) {
       TIdnaErrors errors = 0;
-      (void)IdnaToUnicode(text, errors, FDisplay.Idna);
-      FCodes = IdnaErrorCodes(errors);
-      FFailure = {FCodes};
+      (void)IdnaToUnicode(text, errors, FLabels, FDisplay.Idna);
+      FMessage.clear();
+      DescribeLabels(FMessage, text, errors, FLabels);
+      FFailure = {FMessage};
       FFailed = true;
       return true;
     }
@@ -601,6 +996,8 @@ class TConverter {
 
   TMode FMode;
   bool FRaw;
+  bool FStrict;
+  TInputKind FInput;
   TIdnaOptions FIdna;
   std::size_t FMaxLine;
   bool FExplain;
@@ -608,7 +1005,9 @@ class TConverter {
   std::string FExplanation;
   bool FFailed = false;
   char FTooLongText[64];
-  std::string FCodes;  // the failure's text when a name is in error
+  std::string FMessage;  // the failure's text when a name is in error
+  std::string FNote;
+  std::vector<TIdnaLabelError> FLabels;
   TFailure FFailure;
   std::u32string FCodePoints;
   std::vector<TCopiedLabel> FCopied;  // reused, so that a line allocates nothing
@@ -638,6 +1037,7 @@ class TFilter {
     } else if (FConverter.TakeDisplayError()) {
       Fail(unit, number, FConverter.Failure());
     } else {
+      if (!FConverter.Note().empty()) Report(unit, number, {FConverter.Note()});
       for (std::string_view rest = FConverter.Explanation(); !rest.empty();) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
@@ -829,6 +1229,16 @@ int Run(int argc, char** argv) {
   }
   if (settings.IdnaOptionGiven && settings.Raw) {
     return UsageError("--strict and --transitional choose IDNA processing, which --raw leaves out");
+  }
+  if (settings.Input != ikName) {
+    if (settings.Mode == cmEncode || settings.Mode == cmDecode) {
+      return UsageError("--url and --email go with -a and -u");
+    }
+    if (settings.IdnaOptionGiven || settings.Raw) {
+      return UsageError(
+          "--url and --email have rules of their own: no --strict, --transitional "
+          "or --raw");
+    }
   }
   if (settings.Version) return Print("punycode " PUNYCODE_VERSION_STRING "\n");
   // A person typing names wants each answer at once.

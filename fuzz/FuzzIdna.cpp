@@ -4,11 +4,15 @@
 //
 // Beyond not crashing: a name processed without errors gives an ASCII result that processes
 // to itself again, and whose Unicode form is the name's; the Unicode form is in NFC; the
-// UTF-8 and UTF-16 routines agree; the Append forms append what the others return.
+// UTF-8 and UTF-16 routines agree; the Append forms append what the others return; the
+// forms that tell the labels in error give the same results, with labels in order, inside
+// the name, whose errors are the name's.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace {
@@ -58,6 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   appended = "kept";
   AppendIdnaToUnicode(appended, name, appendedErrors, options);
   FUZZ_REQUIRE(appended == "kept" + unicode && appendedErrors == unicodeErrors);
+
+  std::vector<TIdnaLabelError> labels;
+  for (const bool toAscii : {true, false}) {
+    TIdnaErrors errors = 0;
+    const std::string result = toAscii ? IdnaToAscii(name, errors, labels, options)
+                                       : IdnaToUnicode(name, errors, labels, options);
+    FUZZ_REQUIRE(result == (toAscii ? ascii : unicode));
+    FUZZ_REQUIRE(errors == (toAscii ? asciiErrors : unicodeErrors));
+    FUZZ_REQUIRE(labels.empty() || errors != 0);
+    TIdnaErrors told = 0;
+    std::size_t next = 0;
+    for (const TIdnaLabelError& label : labels) {
+      FUZZ_REQUIRE(label.Errors != 0 && (label.Errors & ~errors) == 0);
+      FUZZ_REQUIRE(label.Index >= next && label.Offset <= name.size() &&
+                   label.Length <= name.size() - label.Offset);
+      next = label.Index + 1;
+      told |= label.Errors;
+    }
+    // Only the length of the whole name belongs to no label.
+    FUZZ_REQUIRE((errors & ~told & ~TIdnaErrors{ieA4_1}) == 0);
+  }
 
   // The UTF-16 routines agree wherever the name has a UTF-16 form.
   if (FindInvalidUtf8(name) == std::string_view::npos) {

@@ -29,14 +29,47 @@ PROPS_BITS = (6, 4)
 MAPPING_BITS = (6, 4)
 DECOMPOSITION_BITS = (6, 4)
 
-# TIdnaStatus, TBidiClass and TJoiningType of UnicodeData.h, in their order.
+# TIdnaStatus, TBidiClass and TJoiningType, which this script writes into UnicodeTables.h, so
+# that the values it stores and the names the library reads them by are listed once.
 STATUSES = ["valid", "mapped", "deviation", "ignored", "disallowed"]
 STATUS_NAMES = ["isValid", "isMapped", "isDeviation", "isIgnored", "isDisallowed"]
+STATUS_COMMENTS = ["", "", "valid, but mapped under transitional processing",
+                   "removed: mapped to nothing", ""]
 BIDI_CLASSES = ["L", "R", "AL", "AN", "EN", "ES", "CS", "ET", "ON", "BN", "NSM"]
 BIDI_OTHER = {"B", "S", "WS", "LRE", "LRO", "RLE", "RLO", "PDF", "LRI", "RLI", "FSI", "PDI"}
 BIDI_NAMES = ["bc" + name for name in BIDI_CLASSES] + ["bcOther"]
 JOINING_TYPES = ["U", "L", "R", "D", "T", "C"]
 JOINING_NAMES = ["jtNonJoining", "jtLeft", "jtRight", "jtDual", "jtTransparent", "jtCausing"]
+
+
+def enum_lines(comment, name, values, comments):
+    """A C++ enumeration of the given values, each with its comment."""
+    lines = ["// " + line for line in comment] + ["enum " + name + " : std::uint8_t {"]
+    # Trailing comments of consecutive values aligned, as the format check wants them.
+    rows = list(zip(values, comments))
+    for k, (value, note) in enumerate(rows):
+        if not note:
+            lines.append("  " + value + ",")
+            continue
+        start = k
+        while start > 0 and rows[start - 1][1]:
+            start -= 1
+        stop = k
+        while stop + 1 < len(rows) and rows[stop + 1][1]:
+            stop += 1
+        width = max(len(v) for v, _ in rows[start:stop + 1]) + 1
+        lines.append("  " + (value + ",").ljust(width) + "  // " + note)
+    return lines + ["};", ""]
+
+
+def property_enums():
+    return (enum_lines(["The status of a code point in the IDNA mapping table (UTS #46 section 5)."],
+                       "TIdnaStatus", STATUS_NAMES, STATUS_COMMENTS) +
+            enum_lines(["Bidi_Class, with the classes that the Bidi rule (RFC 5893 section 2) "
+                        "does not name merged", "into bcOther."], "TBidiClass", BIDI_NAMES,
+                       [""] * len(BIDI_CLASSES) + [", ".join(sorted(BIDI_OTHER))]) +
+            enum_lines(["Joining_Type (as DerivedJoiningType.txt gives it, T included)."],
+                       "TJoiningType", JOINING_NAMES, JOINING_TYPES))
 
 # Long value names that the @missing lines use.
 LONG_NAMES = {
@@ -526,14 +559,15 @@ def generate(data):
     ]
     header = generated + [
         "// The tables behind UnicodeData.h; their layout is stated there. Internal.",
-        "#ifndef PUNYCODE_SRC_IDNA_UNICODETABLES_H",
-        "#define PUNYCODE_SRC_IDNA_UNICODETABLES_H",
+        "#ifndef PUNYCODE_SRC_UNICODE_UNICODETABLES_H",
+        "#define PUNYCODE_SRC_UNICODE_UNICODETABLES_H",
         "",
         "#include <cstddef>",
         "#include <cstdint>",
         "",
         "namespace PunyCode::Detail {",
         "",
+    ] + property_enums() + [
         f'inline constexpr char UnicodeVersion[] = "{version}";',
         f"// All the tables below take {total:,} bytes.",
         f"inline constexpr std::size_t UnicodeTableBytes = {total};",
@@ -558,7 +592,7 @@ def generate(data):
     ] + w.header + [
         "}  // namespace PunyCode::Detail",
         "",
-        "#endif  // PUNYCODE_SRC_IDNA_UNICODETABLES_H",
+        "#endif  // PUNYCODE_SRC_UNICODE_UNICODETABLES_H",
     ]
     source = generated + [
         f"// The tables take {total:,} bytes in all.",

@@ -274,6 +274,11 @@ enum TIdnaError : std::uint32_t {
   ieA4_1 = 1u << 20,  // a name empty or longer than 253 (VerifyDnsLength)
   ieA4_2 = 1u << 21,  // a label empty or longer than 63 (VerifyDnsLength)
   ieX4_2 = 1u << 22,  // ToUnicode: an empty label, other than a last one after a full stop
+  // Beyond the conformance data: e-mail addresses (EmailToAscii, EmailToUnicode).
+  ieLocalPart = 1u << 23,  // no "@", or a local part empty, over 64 bytes, not UTF-8, or
+                           // neither a dot-atom nor a quoted string (RFC 5321 4.1.2)
+  ieSmtpUtf8 = 1u << 24,   // a local part that is not ASCII: the address needs SMTPUTF8
+                           // (RFC 6531) and is converted all the same
 };
 
 // ToASCII: the name in ASCII-compatible form, each label that is not ASCII as "xn--" and its
@@ -305,8 +310,38 @@ PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view n
                                                            const TIdnaOptions& options = {});
 
 // The codes of errors in the conformance data's spelling and order, one space apart:
-// "B1 V6"; "" for 0. Bits that name no code are left out.
+// "B1 V6"; "" for 0. Bits that name no code of the data, the e-mail bits among them, are
+// left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorCodes(TIdnaErrors errors);
+
+// Errors in words: each code with a short sentence, in the order of IdnaErrorCodes, "; "
+// apart: "B1: ...; V6: a label must not start with a combining mark"; "" for 0. The e-mail
+// bits are "LOCAL" and "SMTPUTF8"; bits that name nothing are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaErrorText(TIdnaErrors errors);
+
+// One label in error, as the conversions below report it.
+struct TIdnaLabelError {
+  std::size_t Index = 0;   // the label's place in the name, from 0
+  std::size_t Offset = 0;  // its first byte in the input name
+  std::size_t Length = 0;  // its length in bytes in the input name, full stops left out
+  TIdnaErrors Errors = 0;  // its own errors (A4_1, on the whole name, belongs to none)
+};
+
+// IdnaToAscii and IdnaToUnicode on UTF-8 that also tell, in the same conversion, each label
+// in error, in order, in labels (cleared first; empty when errors is 0). A reused vector soon
+// allocates no more.
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
+                                                      std::vector<TIdnaLabelError>& labels,
+                                                      const TIdnaOptions& options = {});
+[[nodiscard]] PUNYCODE_EXPORT std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
+                                                        std::vector<TIdnaLabelError>& labels,
+                                                        const TIdnaOptions& options = {});
+PUNYCODE_EXPORT void AppendIdnaToAscii(std::string& result, std::string_view name,
+                                       TIdnaErrors& errors, std::vector<TIdnaLabelError>& labels,
+                                       const TIdnaOptions& options = {});
+PUNYCODE_EXPORT void AppendIdnaToUnicode(std::string& result, std::string_view name,
+                                         TIdnaErrors& errors, std::vector<TIdnaLabelError>& labels,
+                                         const TIdnaOptions& options = {});
 
 // The display decision: which form of a name to show people. Label by label, the Unicode
 // form that IdnaToUnicode gives is shown only when it passes the checks of UTS #39 (Unicode
@@ -426,12 +461,12 @@ inline constexpr TDisplayOptions StrictDisplayOptions{/*Level=*/rlHighlyRestrict
 [[nodiscard]] PUNYCODE_EXPORT std::string IdnaToDisplay(
     std::string_view name, TDisplayReasons& reasons,
     const TDisplayOptions& options = DefaultDisplayOptions);
-// As above, appending to result, which is never cleared; nothing else is allocated for names
-// of up to 253 bytes.
+// IdnaToDisplay, appending to result, which is never cleared; nothing else is allocated for
+// names of up to 253 bytes.
 PUNYCODE_EXPORT void AppendIdnaToDisplay(std::string& result, std::string_view name,
                                          TDisplayReasons& reasons,
                                          const TDisplayOptions& options = DefaultDisplayOptions);
-// The same on UTF-16; a lone surrogate is an IDNA error.
+// IdnaToDisplay on UTF-16; a lone surrogate is an IDNA error.
 [[nodiscard]] PUNYCODE_EXPORT std::u16string IdnaToDisplay(
     std::u16string_view name, TDisplayReasons& reasons,
     const TDisplayOptions& options = DefaultDisplayOptions);
@@ -445,6 +480,26 @@ PUNYCODE_EXPORT void AppendIdnaToDisplay(std::string& result, std::string_view n
 // The reasons in words, as a short list ("mixes scripts, mixes numbering systems"): for
 // people, not for parsing. "" for 0; bits that name no reason are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string DisplayReasonText(TDisplayReasons reasons);
+
+// URL hosts and e-mail addresses: names as they arrive inside other text.
+
+// A URL's host (UTF-8, no port or user information) as the URL Standard's host parser reads
+// it for special schemes and its serialiser writes it: percent-decoded, IPv6 compressed
+// ("[::1]"), IPv4 from any of its forms ("0x7f.1"), else a name by IDNA without forbidden
+// domain code points. valid is false where the Standard fails the host; the result is "".
+[[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToAscii(std::string_view host, bool& valid);
+
+// As UrlHostToAscii, with a name's labels then in Unicode form (UTF-8) for showing;
+// addresses are written as UrlHostToAscii writes them.
+[[nodiscard]] PUNYCODE_EXPORT std::string UrlHostToUnicode(std::string_view host, bool& valid);
+
+// An e-mail address (UTF-8): the domain after the last "@" by IDNA with StrictIdnaOptions
+// (an address literal "[...]" kept), the local part kept byte for byte. errors adds
+// ieLocalPart and ieSmtpUtf8; the result is the converted address whatever the errors.
+[[nodiscard]] PUNYCODE_EXPORT std::string EmailToAscii(std::string_view address,
+                                                       TIdnaErrors& errors);
+[[nodiscard]] PUNYCODE_EXPORT std::string EmailToUnicode(std::string_view address,
+                                                         TIdnaErrors& errors);
 
 #if defined(__cpp_char8_t) && defined(__cpp_lib_char8_t)
 // For C++20 callers who write UTF-8 as u8"...": each routine of this header that reads UTF-8,

@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
 BINARY = None
@@ -17,10 +18,13 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
            (None, "--display"), (None, "--skeleton"), (None, "--strict"), (None, "--explain"),
-           (None, "--known"), (None, "--transitional"), (None, "--raw"),
-           (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
+           (None, "--known"), (None, "--transitional"), (None, "--raw"), (None, "--url"),
+           (None, "--email"), (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"),
+           ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
+V7 = b"V7: a character that is not allowed in domain names (or bytes that are not UTF-8)"
+P4 = b"P4: not valid Punycode"
 UUML = "\u00FC".encode()
 
 
@@ -125,9 +129,11 @@ class TestPipe(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(run("-e", stdin=label + b"\n"), (1, label + b"\n", b"punycode: line 1: overflow\n"))
         self.assertEqual(run("--raw", "-a", label), (1, label + b"\n", b"punycode: name 1: overflow\n"))
-        # IDNA processing reports it with the conformance data's codes: U+10FFFF is
-        # disallowed, and the label cannot be encoded.
-        self.assertEqual(run("-a", label), (1, label + b"\n", b"punycode: name 1: V7 A3\n"))
+        # IDNA processing reports it in words, the label abridged: U+10FFFF is disallowed,
+        # and the label cannot be encoded.
+        self.assertEqual(run("-a", label), (1, label + b"\n", b'punycode: name 1: label 1 "'
+                                            + b"a" * 40 + b'...": ' + V7 + b"; A3: cannot be "
+                                            b"written as Punycode\n"))
 
     def test_empty_input_gives_empty_output(self):
         self.assertEqual(run(), (0, b"", b""))
@@ -185,7 +191,11 @@ class TestIdna(unittest.TestCase):
         ("--transitional maps it", ["--transitional", "fa\u00DF.de"], b"fass.de\n"),
         ("-u folds and decodes", ["-u", "XN--BCHER-KVA.Example"], b"b" + UUML + b"cher.example\n"),
         ("--raw encodes the letters as they stand", ["--raw", "B\u00FCcher"], b"xn--Bcher-kva\n"),
-        ("without --strict, other ASCII passes", ["user@example.com"], b"user@example.com\n"),
+        ("without --strict, other ASCII passes", ["a_b.example"], b"a_b.example\n"),
+        ("--strict: a final full stop is the root", ["--strict", "www.B\u00FCcher.example."],
+         b"www.xn--bcher-kva.example.\n"),
+        ("--strict -u keeps the root too", ["--strict", "-u", "xn--bcher-kva.example\u3002"],
+         b"b" + UUML + b"cher.example.\n"),
     ]
 
     def test_table(self):
@@ -198,20 +208,67 @@ class TestIdna(unittest.TestCase):
                  "\u0308a.com\nfine\n").encode()
         code, out, err = run(stdin=stdin)
         self.assertEqual(out, stdin)  # every line is ASCII already, or copied
-        self.assertEqual(err, b"punycode: line 2: B1\npunycode: line 3: P4\n"
-                              b"punycode: line 4: C1\npunycode: line 5: V6\n")
+        self.assertEqual(err.decode(),
+                         'punycode: line 2: label 1 "0\u00E0": B1: a label in a name with '
+                         'right-to-left text must start with a letter\n'
+                         'punycode: line 3: label 1 "xn--example-": P4: not valid Punycode\n'
+                         'punycode: line 4: label 1 "a<U+200C>b": C1: a zero width non-joiner '
+                         '(U+200C) where its neighbours do not allow it\n'
+                         'punycode: line 5: label 1 "\u0308a": V6: a label must not start with a '
+                         'combining mark\n')
         self.assertEqual(code, 1)
         self.assertEqual(run("-u", "xn--a-", "xn--ls8h"),
-                         (1, b"xn--a-\n" + POO + b"\n", b"punycode: name 1: P4\n"))
+                         (1, b"xn--a-\n" + POO + b"\n",
+                          b'punycode: name 1: label 1 "xn--a-": ' + P4 + b"\n"))
+
+    def test_each_label_in_error_is_told_with_its_number(self):
+        self.assertEqual(run("ok.xn--a-.fine.xn--b-\u3002com"),
+                         (1, "ok.xn--a-.fine.xn--b-\u3002com\n".encode(),
+                          b'punycode: name 1: label 2 "xn--a-": ' + P4 + b"\n"
+                          b'punycode: name 1: label 4 "xn--b-": ' + P4 + b"\n"))
+        # Beyond eight, the labels in error are counted, not listed.
+        code, out, err = run(".".join(["xn--a-"] * 20))
+        self.assertEqual(err.split(b"\n")[7:], [b'punycode: name 1: label 8 "xn--a-": ' + P4,
+                                                b"punycode: name 1: and 12 more labels in error",
+                                                b""])
+        # A control character is shown escaped, never sent to the terminal.
+        self.assertEqual(run("-u", "xn--a\x1b")[2],
+                         b'punycode: name 1: label 1 "xn--a\\x1B": ' + P4 + b"\n")
+
+    def test_what_a_domain_name_cannot_hold_is_an_error_with_a_hint(self):
+        cases = [
+            ("https://B\u00FCcher.example/path", b'":" is not allowed in a domain name\n'
+             b"punycode: name 1: looks like a URL: use --url"),
+            ("user@b\u00FCcher.example", b'"@" is not allowed in a domain name\n'
+             b"punycode: name 1: looks like an e-mail address: use --email"),
+            (" b\u00FCcher.example", b"a space is not allowed in a domain name"),
+            ("a\tb", b"a tab is not allowed in a domain name"),
+            ("a\uFF0Fb", b'"/" is not allowed in a domain name'),  # full-width solidus
+            ("www.example.com\uFF0Fpath", b'"/" is not allowed in a domain name'),
+            ("www.example.com.www.example.com.a\u3000b", b"a space is not allowed in a domain name"),
+        ]
+        for name, message in cases:
+            for mode in ("-a", "-u", "--transitional"):
+                with self.subTest(name=name, mode=mode):
+                    self.assertEqual(run(mode, name), (1, name.encode() + b"\n",
+                                                       b"punycode: name 1: " + message + b"\n"))
 
     def test_strict_adds_the_checks_of_a_host_name(self):
-        cases = [("user@example.com", b"U1"), ("ab-.com", b"V3"), ("ab--c.com", b"V2"),
-                 ("a" * 64 + ".com", b"A4_2"), ("a..b", b"A4_2")]
-        for name, codes in cases:
+        std3 = b"U1: ASCII other than letters, digits and hyphens"
+        length = b"A4_2: a label is empty or longer than 63 bytes"
+        cases = [("a_b.com", b'label 1 "a_b": ' + std3),
+                 ("ab-.com", b'label 1 "ab-": V3: a hyphen at the start or the end'),
+                 ("ab--c.com", b'label 1 "ab--c": V2: "--" in the third and fourth places'),
+                 ("a" * 64 + ".com", b'label 1 "' + b"a" * 40 + b'...": ' + length),
+                 ("a..b", b'label 2 "": ' + length), ("a.b..", b'label 3 "": ' + length)]
+        for name, message in cases:
             with self.subTest(name):
                 self.assertEqual(run(name)[0], 0)
                 self.assertEqual(run("--strict", name),
-                                 (1, name.encode() + b"\n", b"punycode: name 1: " + codes + b"\n"))
+                                 (1, name.encode() + b"\n", b"punycode: name 1: " + message + b"\n"))
+        self.assertEqual(run("--strict", "user@example.com")[2],
+                         b'punycode: name 1: label 1 "user@example": ' + std3 + b"\n"
+                         b"punycode: name 1: looks like an e-mail address: use --email\n")
         self.assertEqual(run("--strict", "B\u00FCcher.example"), (0, b"xn--bcher-kva.example\n", b""))
 
 
@@ -246,7 +303,10 @@ class TestDisplay(unittest.TestCase):
     def test_names_in_error_are_shown_in_ascii_and_reported(self):
         self.assertEqual(run("--display", "a..com", "ab\u200Dc.com", "\xFF"),
                          (1, b"a..com\nxn--abc-fn0a.com\n\xC3\xBF\n",
-                          b"punycode: name 1: X4_2\npunycode: name 2: C2\n"))
+                          b'punycode: name 1: label 2 "": X4_2: an empty label (two full stops '
+                          b'in a row, or one at the start)\n'
+                          b'punycode: name 2: label 1 "ab<U+200D>c": C2: a zero width joiner '
+                          b'(U+200D) that does not follow a virama\n'))
         self.assertEqual(run("--display", stdin=b"\xFF\n"),
                          (1, b"\xFF\n", b"punycode: line 1, byte 1: not valid UTF-8\n"))
 
@@ -292,6 +352,33 @@ class TestStatusesAndUsage(unittest.TestCase):
                       for names in items if names]
         self.assertEqual(documented, OPTIONS)
 
+    def test_the_manual_opens_each_option_with_the_words_of_help(self):
+        # An option's lines in --help are the first sentence of its entry in the manual, so
+        # that the two never drift apart.
+        out = run("--help")[1].decode()
+        summaries, current = {}, None
+        for line in out.split("\n")[1:]:
+            match = re.match(r"^  (?:-\w, |    )(--[\w-]+)(?:=\S+)?\s+(.*)$", line)
+            if match:
+                current = match.group(1)
+                summaries[current] = match.group(2)
+            elif current and line.startswith(" " * 24):
+                summaries[current] += " " + line.strip()
+            else:
+                current = None
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            lines = page.read().replace("\\-", "-").split("\n")
+        entries = {}
+        for j, line in enumerate(lines):
+            names = re.findall(r"--[\w-]+", lines[j + 1]) if line == ".TP" else []
+            if names:
+                entries[names[-1]] = lines[j + 2]
+        self.assertEqual(sorted(summaries), sorted(entries))
+        for option, summary in summaries.items():
+            with self.subTest(option):
+                first = entries[option].removesuffix(".")
+                self.assertEqual(first[:1].lower() + first[1:], summary)
+
     def test_version_is_the_projects(self):
         self.assertTrue(VERSION, "PUNYCODE_VERSION is not set")
         for option in ("-V", "--version"):
@@ -320,7 +407,15 @@ class TestStatusesAndUsage(unittest.TestCase):
         cases = [
             (["-x"], b"unknown option '-x'"),
             (["--to-ascii=yes"], b"unknown option '--to-ascii=yes'"),
-            (["-ae"], b"unknown option '-ae'"),
+            (["-ae"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
+            (["-ax"], b"unknown option '-ax'"),
+            (["-Vz"], b"unknown option '-Vz'"),
+            (["--url", "--email"], b"choose one of --url and --email"),
+            (["--url", "-e"], b"--url and --email go with -a and -u"),
+            (["--email", "--strict"],
+             b"--url and --email have rules of their own: no --strict, --transitional or --raw"),
+            (["--raw", "--url"],
+             b"--url and --email have rules of their own: no --strict, --transitional or --raw"),
             (["-a", "-u", "name"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
             (["--encode", "--decode"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
             (["-x\ny"], b"unknown option '-x\\x0Ay'"),
@@ -370,6 +465,94 @@ class TestStatusesAndUsage(unittest.TestCase):
             self.assertEqual(done.returncode, 1)
             self.assertEqual(done.stderr,
                              b"punycode: cannot write output: No space left on device\n")
+
+
+class TestPastedText(unittest.TestCase):
+    """URLs and e-mail addresses, from a pipe and from a file, and the notes of -e and -d."""
+
+    URLS = [
+        # (line, -a, -u); None where the line is copied and reported
+        ("https://B\u00FCcher.example/p\u00E4th?q=\u00FC#\u00FC",
+         "https://xn--bcher-kva.example/p\u00E4th?q=\u00FC#\u00FC",
+         "https://b\u00FCcher.example/p\u00E4th?q=\u00FC#\u00FC"),
+        ("http://user:pw@XN--BCHER-KVA.example:8080/",
+         "http://user:pw@xn--bcher-kva.example:8080/", "http://user:pw@b\u00FCcher.example:8080/"),
+        ("ws://B%C3%BCcher.example", "ws://xn--bcher-kva.example", "ws://b\u00FCcher.example"),
+        ("http://[0:0::1]:80/x", "http://[::1]:80/x", "http://[::1]:80/x"),
+        ("http://0x7f.1/", "http://127.0.0.1/", "http://127.0.0.1/"),
+        ("B\u00FCcher.example/path", "xn--bcher-kva.example/path", "b\u00FCcher.example/path"),
+        ("file:///etc/hosts", "file:///etc/hosts", "file:///etc/hosts"),
+        ("HTTPS:\\\\B\u00FCcher.example", "HTTPS:\\\\xn--bcher-kva.example",
+         "HTTPS:\\\\b\u00FCcher.example"),
+        ("http:B\u00FCcher.example", "http:xn--bcher-kva.example", "http:b\u00FCcher.example"),
+        ("http://1.2.3.09/", None, None),
+        ("http://[1:2:3:4:5:6:7:8:9]/", None, None),
+        ("http://exa mple.com/", None, None),
+        ("mailto:user@example.com", None, None),
+    ]
+    URL_ERRORS = [
+        (10, 'host "1.2.3.09": not a valid IPv4 address'),
+        (11, 'host "[1:2:3:4:5:6:7:8:9]": not a valid IPv6 address'),
+        (12, 'host "exa mple.com": a space is not allowed in a host'),
+        (13, "no host in this URL"),
+    ]
+
+    def check_urls(self, runner):
+        stdin = "".join(line + "\n" for line, _, _ in self.URLS).encode()
+        for mode, column in (("-a", 1), ("-u", 2)):
+            with self.subTest(mode=mode):
+                code, out, err = runner(mode, "--url", stdin=stdin)
+                want = "".join((case[column] or case[0]) + "\n" for case in self.URLS)
+                self.assertEqual(out.decode(), want)
+                self.assertEqual(err.decode(), "".join("punycode: line %d: %s\n" % case
+                                                       for case in self.URL_ERRORS))
+                self.assertEqual(code, 1)
+
+    def test_url_from_a_pipe(self):
+        self.check_urls(run)
+
+    def test_url_from_a_file(self):
+        def from_file(*args, stdin):
+            with tempfile.TemporaryFile() as file:
+                file.write(stdin)
+                file.seek(0)
+                done = subprocess.run([BINARY, *args], stdin=file, capture_output=True,
+                                      timeout=DEADLINE)
+            return done.returncode, done.stdout, done.stderr
+        self.check_urls(from_file)
+
+    def test_email_converts_the_domain_and_keeps_the_local_part(self):
+        stdin = ("User@B\u00FCcher.example\n\"a@b\"@b\u00FCcher.example\r\n"
+                 "j\u00F6rg@b\u00FCcher.example\na@b@example.com\nuser@xn--a-.example\n"
+                 "nobody\n").encode()
+        code, out, err = run("--email", stdin=stdin)
+        self.assertEqual(out.decode(), "User@xn--bcher-kva.example\n\"a@b\"@xn--bcher-kva.example\r\n"
+                         "j\u00F6rg@xn--bcher-kva.example\na@b@example.com\nuser@xn--a-.example\n"
+                         "nobody\n")
+        local = 'LOCAL: the local part before "@" is missing or not valid'
+        self.assertEqual(err.decode(),
+                         "punycode: line 3: note: SMTPUTF8: the local part is not ASCII: the "
+                         "address needs SMTPUTF8 mail (RFC 6531)\n"
+                         "punycode: line 4: %s\n"
+                         'punycode: line 5: label 1 "xn--a-": P4: not valid Punycode\n'
+                         "punycode: line 6: %s\n" % (local, local))
+        self.assertEqual(code, 1)
+        self.assertEqual(run("-u", "--email", "user@XN--BCHER-KVA.example"),
+                         (0, b"user@b" + UUML + b"cher.example\n", b""))
+
+    def test_encode_and_decode_note_the_ace_prefix_and_convert_all_the_same(self):
+        note = (b'note: "xn--" marks an encoded label and is not part of Punycode text '
+                b"(-u converts whole labels)\n")
+        self.assertEqual(run("-d", "xn--ls8h", "ls8h"),
+                         (0, "x\u7D8An-\n".encode() + POO + b"\n", b"punycode: name 1: " + note))
+        self.assertEqual(run("-e", stdin=b"XN--abc\nabc\n"),
+                         (0, b"XN--abc-\nabc-\n", b"punycode: line 1: " + note))
+
+    def test_short_options_group(self):
+        self.assertEqual(run("-uV"), run("-u", "-V"))
+        self.assertEqual(run("-ud", "ls8h")[0], 2)
+        self.assertEqual(run("-h")[1], run("-ah")[1])
+        self.assertEqual(run("-u", "xn--ls8h"), run("-uu", "xn--ls8h"))
 
 
 if __name__ == "__main__":

@@ -226,7 +226,10 @@ class TestMemory(unittest.TestCase):
             with self.subTest(option=option, line=line[:12]):
                 want = run(option, stdin=line)
                 self.assertEqual((want[0], want[2]),
-                                 (1, b"punycode: line 1: B2\n") if line is many else (0, b""))
+                                 (1, b'punycode: line 1: label 1 "' + many[:39] + b'...": B2: a '
+                                  b"right-to-left label may hold only right-to-left letters, "
+                                  b"digits and neutral characters\n")
+                                 if line is many else (0, b""))
                 answer, peaks = converse([option], line)
                 self.assertEqual(answer, want[1])
                 self.assertLessEqual(peaks["VmPeak"], self.idle + 48 * len(line),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/Security.h"
+#include "unicode/Nfc.h"
 
 namespace {
 

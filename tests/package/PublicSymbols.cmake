@@ -6,7 +6,8 @@ set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii Domain
     Utf8ToUtf32 Utf32ToUtf8 AppendUtf8ToUtf32 AppendUtf32ToUtf8
     IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes
     RestrictionLevelOf Skeleton AreConfusable IdnaToDisplay AppendIdnaToDisplay
-    DisplayLabelReasons DisplayReasonText TKnownNames)
+    DisplayLabelReasons DisplayReasonText TKnownNames
+    IdnaErrorText UrlHostToAscii UrlHostToUnicode EmailToAscii EmailToUnicode)
 set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCodeIdnaToUnicode
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
     PunyCodeIdnaToAsciiColumn PunyCodeIdnaToUnicodeColumn PunyCodeDomainToAsciiColumn

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFiles.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace {

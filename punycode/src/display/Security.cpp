@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "text/Utf8.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {

@@ -11,17 +11,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
 #include "base/Platform.h"
 #include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
+#include "idna/IdnaErrors.h"
 #include "idna/IdnaLabel.h"
 #include "text/Ascii.h"
 #include "text/CodePoints.h"
 #include "text/Labels.h"
 #include "text/Utf8.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode {
@@ -228,27 +231,49 @@ class TTextBuffer {
 // The processed name: steps 1 to 4 of section 4, with the errors they found.
 class TProcessedName {
  public:
+  // labels, when given, receives an entry for every label of the name, with the label's own
+  // errors.
   template <class TChar>
-  TProcessedName(std::basic_string_view<TChar> name, const TIdnaOptions& options) {
+  TProcessedName(std::basic_string_view<TChar> name, const TIdnaOptions& options,
+                 std::vector<TIdnaLabelError>* labels = nullptr) {
     if (!MapName(name, options.Transitional, FMapped)) NormalizeToNfc(FMapped);
     const std::u32string_view all = FMapped.View();
     TIdnaErrors bidiErrors = 0;
     bool bidiDomain = false;
-    for (std::size_t start = 0;;) {
+    for (std::size_t start = 0, index = 0;; ++index) {
       const std::size_t stop = FindFullStop(all, start);
       const bool last = stop == all.size();
       // ToUnicode's error for an empty label: any but the root, an empty label after a last
       // full stop.
       const bool root = last && start > 0 && stop == start;
-      if (ConvertLabel(all, start, stop, options, bidiErrors, bidiDomain) && !root) {
-        FEmptyLabelErrors = ieX4_2;
+      const TIdnaErrors errorsBefore = FErrors;
+      const TIdnaErrors bidiBefore = bidiErrors;
+      FErrors = bidiErrors = 0;
+      const bool empty = ConvertLabel(all, start, stop, options, bidiErrors, bidiDomain) && !root;
+      if (empty) FEmptyLabelErrors = ieX4_2;
+      if (labels != nullptr) {
+        // The Bidi errors wait until the whole name says whether the Bidi rule applies.
+        labels->push_back(
+            {index, 0, 0, FErrors | (empty ? FEmptyLabelErrors : 0) | bidiErrors << BidiShift});
       }
+      FErrors |= errorsBefore;
+      bidiErrors |= bidiBefore;
       if (last) break;
       if (FRebuilt) FDecoded.push_back(FullStop);
       start = stop + 1;
     }
     if (bidiDomain) FErrors |= bidiErrors;
+    if (labels != nullptr) {
+      for (TIdnaLabelError& label : *labels) {
+        const TIdnaErrors held = label.Errors >> BidiShift;
+        label.Errors &= (TIdnaErrors{1} << BidiShift) - 1;
+        if (bidiDomain) label.Errors |= held;
+      }
+    }
   }
+
+  // The Bidi bits (0 to 5) of a label wait above every other bit.
+  static constexpr unsigned BidiShift = 26;
 
   [[nodiscard]] std::u32string_view Name() const noexcept {
     return FRebuilt ? FDecoded.View() : FMapped.View();
@@ -352,20 +377,28 @@ void AppendCodePoints(std::u16string& out, std::u32string_view text) {
 // ToASCII steps 3 and 4 (UTS #46 section 4.2) on a processed name; withoutScratch as for
 // AppendEncoded.
 TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
-                            const TIdnaOptions& options, bool withoutScratch) {
+                            const TIdnaOptions& options, bool withoutScratch,
+                            std::vector<TIdnaLabelError>* labels) {
   TIdnaErrors errors = 0;
   const std::size_t start = result.size();
   bool rootLabel = false;
+  std::size_t index = 0;
   ForEachLabel(name, [&](std::u32string_view label, bool last) {
     const std::size_t labelStart = result.size();
+    TIdnaErrors labelErrors = 0;
     if (IsAscii(label)) {
       AppendCodePoints(result, label);
     } else if (!AppendAceLabel(result, label, withoutScratch)) {
-      errors |= ieA3;
+      labelErrors |= ieA3;
       AppendCodePoints(result, label);
     }
     const std::size_t length = result.size() - labelStart;
-    if (length == 0 || length > MaxLabelLength) errors |= ieA4_2;
+    if (options.VerifyDnsLength && (length == 0 || length > MaxLabelLength)) {
+      labelErrors |= ieA4_2;
+    }
+    errors |= labelErrors;
+    if (labels != nullptr && index < labels->size()) (*labels)[index].Errors |= labelErrors;
+    ++index;
     if (last) {
       rootLabel = length == 0 && labelStart > start;
     } else {
@@ -382,13 +415,14 @@ TIdnaErrors AppendAsciiForm(std::string& result, std::u32string_view name,
 // The full processing, out of line so that the ASCII paths keep a small frame.
 template <bool ToAscii, class TResult, class TChar>
 [[gnu::noinline]] void AppendProcessed(TResult& result, std::basic_string_view<TChar> name,
-                                       TIdnaErrors& errors, const TIdnaOptions& options) {
-  const TProcessedName processed(name, options);
+                                       TIdnaErrors& errors, const TIdnaOptions& options,
+                                       std::vector<TIdnaLabelError>* labels = nullptr) {
+  const TProcessedName processed(name, options, labels);
   if constexpr (ToAscii) {
     // A name of DNS size allocates nothing but its result, even with a long label of many
     // values; longer ones are sorted, in O(n log n).
-    errors = processed.Errors() |
-             AppendAsciiForm(result, processed.Name(), options, name.size() <= MaxNameLength);
+    errors = processed.Errors() | AppendAsciiForm(result, processed.Name(), options,
+                                                  name.size() <= MaxNameLength, labels);
   } else {
     AppendCodePoints(result, processed.Name());
     errors = processed.Errors() | processed.EmptyLabelErrors();
@@ -429,13 +463,94 @@ PUNYCODE_ALWAYS_INLINE void AppendUtf8Name(std::string& result, std::string_view
   result.append(name);
 }
 
-// The codes of the conformance data, by bit.
-constexpr std::array<std::string_view, 23> ErrorCodes = {
-    "B1", "B2", "B3", "B4", "B5", "B6", "C1", "C2", "P1",   "P4",   "V1",  "V2",
-    "V3", "V4", "V5", "V6", "V7", "V8", "U1", "A3", "A4_1", "A4_2", "X4_2"};
-static_assert(ieX4_2 == 1u << (ErrorCodes.size() - 1));
+// Where each label of a UTF-8 name lies in it: the labels end at the characters that map
+// to a full stop. Normalisation neither makes nor takes full stops, so these are the labels
+// that the processing split, one entry each.
+void PlaceLabels(std::string_view name, std::vector<TIdnaLabelError>& labels) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  std::size_t index = 0;
+  std::size_t labelStart = 0;
+  const auto endLabel = [&](std::size_t stop, std::size_t next) {
+    if (index < labels.size()) {
+      labels[index].Offset = labelStart;
+      labels[index].Length = stop - labelStart;
+    }
+    ++index;
+    labelStart = next;
+  };
+  for (std::size_t pos = 0; pos < name.size();) {
+    const std::size_t at = pos;
+    if (bytes[pos] < 0x80) {
+      if (bytes[pos++] == '.') endLabel(at, pos);
+      continue;
+    }
+    bool valid;
+    const char32_t c = NextUtf8(bytes, name.size(), pos, valid);
+    if (!valid) continue;
+    const TIdnaMapping mapping = IdnaMappingOf(c);
+    if (mapping.Status != isMapped) continue;
+    for (const char32_t m : mapping.Mapping)
+      if (m == FullStop) endLabel(at, pos);
+  }
+  endLabel(name.size(), name.size());
+}
+
+// The processing with its labels. A name of ordinary length takes the usual paths first,
+// and only when it is in error the full processing again, which finds the labels: names
+// without errors cost what they cost without labels. A long one is processed once, with
+// its labels, so that its memory is not taken twice.
+template <bool ToAscii>
+void AppendWithLabels(std::string& result, std::string_view name, TIdnaErrors& errors,
+                      std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  constexpr std::size_t TwiceUpTo = 4096;
+  labels.clear();
+  const std::size_t start = result.size();
+  if (name.size() <= TwiceUpTo) {
+    AppendUtf8Name<ToAscii>(result, name, errors, options);
+    if (errors == 0) return;
+    result.resize(start);
+  }
+  AppendProcessed<ToAscii>(result, name, errors, options, &labels);
+  if (errors == 0) {
+    labels.clear();
+    return;
+  }
+  PlaceLabels(name, labels);
+  // ToASCII tells an empty label by its length (A4_2), not by X4_2.
+  constexpr TIdnaErrors Own = ToAscii ? ~TIdnaErrors{ieX4_2 | ieA4_1} : ~TIdnaErrors{0};
+  labels.erase(std::remove_if(labels.begin(), labels.end(),
+                              [](TIdnaLabelError& label) {
+                                label.Errors &= Own;
+                                return label.Errors == 0;
+                              }),
+               labels.end());
+}
 
 }  // namespace
+
+void AppendIdnaToAscii(std::string& result, std::string_view name, TIdnaErrors& errors,
+                       std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  AppendWithLabels<true>(result, name, errors, labels, options);
+}
+
+void AppendIdnaToUnicode(std::string& result, std::string_view name, TIdnaErrors& errors,
+                         std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  AppendWithLabels<false>(result, name, errors, labels, options);
+}
+
+std::string IdnaToAscii(std::string_view name, TIdnaErrors& errors,
+                        std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  std::string result;
+  AppendWithLabels<true>(result, name, errors, labels, options);
+  return result;
+}
+
+std::string IdnaToUnicode(std::string_view name, TIdnaErrors& errors,
+                          std::vector<TIdnaLabelError>& labels, const TIdnaOptions& options) {
+  std::string result;
+  AppendWithLabels<false>(result, name, errors, labels, options);
+  return result;
+}
 
 void AppendIdnaToAscii(std::string& result, std::string_view name, TIdnaErrors& errors,
                        const TIdnaOptions& options) {
@@ -475,12 +590,24 @@ std::u16string IdnaToUnicode(std::u16string_view name, TIdnaErrors& errors,
 
 std::string IdnaErrorCodes(TIdnaErrors errors) {
   std::string codes;
-  for (std::size_t bit = 0; bit < ErrorCodes.size(); ++bit) {
+  for (std::size_t bit = 0; bit < ConformanceCodes; ++bit) {
     if ((errors >> bit & 1) == 0) continue;
     if (!codes.empty()) codes += ' ';
-    codes += ErrorCodes[bit];
+    codes += ErrorNames[bit].Code;
   }
   return codes;
+}
+
+std::string IdnaErrorText(TIdnaErrors errors) {
+  std::string text;
+  for (std::size_t bit = 0; bit < ErrorNames.size(); ++bit) {
+    if ((errors >> bit & 1) == 0) continue;
+    if (!text.empty()) text += "; ";
+    text += ErrorNames[bit].Code;
+    text += ": ";
+    text += ErrorNames[bit].Text;
+  }
+  return text;
 }
 
 }  // namespace PunyCode

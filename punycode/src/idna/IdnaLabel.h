@@ -12,6 +12,7 @@
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
 #include "text/Ascii.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {

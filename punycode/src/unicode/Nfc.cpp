@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/Utf8.h"
+#include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
 
 namespace PunyCode::Detail {
