@@ -182,7 +182,7 @@ std::uint32_t InPlaceLimit(bool many, bool encode) {
 
 struct TScaleInput {
   std::vector<std::u16string> Labels;  // one label
-  std::vector<std::u32string> Wide;    // the same in 32-bit units
+  std::vector<std::u32string> Wide;    // the same in 32-bit units, once WideScaleInput asks
   std::vector<std::string> Texts;      // its Punycode text
 };
 
@@ -191,15 +191,20 @@ std::u32string Widen(const std::u16string& label) {
   return std::u32string(label.begin(), label.end());
 }
 
-const TScaleInput& ScaleInput(bool many, std::uint32_t length) {
+TScaleInput& ScaleInput(bool many, std::uint32_t length) {
   static std::map<std::pair<bool, std::uint32_t>, TScaleInput> inputs;
   TScaleInput& input = inputs[{many, length}];
   if (input.Labels.empty()) {
     input.Labels.push_back(PunyCodeBench::ScalingLabel(many, length));
-    input.Wide.push_back(Widen(input.Labels.front()));
     input.Texts.push_back(EncodeOrDie(input.Labels.front()));
   }
   return input;
+}
+
+const std::vector<std::u32string>& WideScaleInput(bool many, std::uint32_t length) {
+  TScaleInput& input = ScaleInput(many, length);
+  if (input.Wide.empty()) input.Wide.push_back(Widen(input.Labels.front()));
+  return input.Wide;
 }
 
 void RegisterAll() {
@@ -300,12 +305,27 @@ void RegisterAll() {
     const std::string suffix = "few/chosen/" + std::to_string(length);
     benchmark::RegisterBenchmark(("Scale32Encode/" + suffix).c_str(), [length](
                                                                           benchmark::State& state) {
-      EncodePairs(state, ScaleInput(false, length).Wide, wyChosen);
+      EncodePairs(state, WideScaleInput(false, length), wyChosen);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Scale32Decode/" + suffix).c_str(), [length](
                                                                           benchmark::State& state) {
       DecodePairs<char32_t>(state, ScaleInput(false, length).Texts, wyChosen);
     })->Unit(benchmark::kMillisecond);
+  }
+
+  // One huge label of every non-ASCII 16-bit value, 0.1 to 10 million units (its text 0.3 to
+  // 30 MB): the placement's cost per unit should not grow with the length.
+  for (const std::uint32_t length : {100'000u, 1'000'000u, 10'000'000u}) {
+    benchmark::RegisterBenchmark(("HugeEncode/" + std::to_string(length)).c_str(),
+                                 [length](benchmark::State& state) {
+                                   EncodePairs(state, ScaleInput(true, length).Labels, wyChosen);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("HugeDecode/" + std::to_string(length)).c_str(),
+                                 [length](benchmark::State& state) {
+                                   DecodePairs(state, ScaleInput(true, length).Texts, wyChosen);
+                                 })
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

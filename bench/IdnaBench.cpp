@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <punycode/PunyCode.h>
@@ -153,6 +155,35 @@ void CopyRow(benchmark::State& state, const std::vector<std::string>* names) {
   Copy(state, *names);
 }
 
+// One label of length distinct-looking CJK characters (20,000 values in a scattered order),
+// and its ASCII form, made when its first row runs.
+const std::pair<std::string, std::string>& HugeLabel(std::uint32_t length) {
+  static std::map<std::uint32_t, std::pair<std::string, std::string>> labels;
+  auto& label = labels[length];
+  if (label.first.empty()) {
+    std::u32string points;
+    points.reserve(length);
+    for (std::uint32_t j = 0; j < length; ++j)
+      points += static_cast<char32_t>(0x4E00 + (std::uint64_t{j} * 7919) % 20000);
+    label.first = Utf32ToUtf8(points);
+    TIdnaErrors errors = 0;
+    label.second = IdnaToAscii(label.first, errors);
+  }
+  return label;
+}
+
+// IDNA processing of one huge label, whose time should grow as its length.
+void HugeIdnaRow(benchmark::State& state, bool toAscii, std::uint32_t length) {
+  const auto& [unicode, ascii] = HugeLabel(length);
+  const std::string& name = toAscii ? unicode : ascii;
+  for (auto _ : state) {
+    TIdnaErrors errors;
+    std::string result = toAscii ? IdnaToAscii(name, errors) : IdnaToUnicode(name, errors);
+    benchmark::DoNotOptimize(result.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * name.size()));
+}
+
 // The display decision on names as ToUnicode meets them, into one reused buffer.
 void Display(benchmark::State& state, const std::vector<std::string>& names,
              const TDisplayOptions& options) {
@@ -227,6 +258,16 @@ const bool Registered = [] {
                                  corpus.Ascii);
   }
   benchmark::RegisterBenchmark("CopyRow/ascii-names", CopyRow, &AsciiNames);
+  for (const bool toAscii : {true, false}) {
+    for (const std::uint32_t length : {100'000u, 1'000'000u, 10'000'000u}) {
+      benchmark::RegisterBenchmark(
+          (std::string(toAscii ? "HugeIdnaToAscii/" : "HugeIdnaToUnicode/") +
+           std::to_string(length))
+              .c_str(),
+          [toAscii, length](benchmark::State& state) { HugeIdnaRow(state, toAscii, length); })
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   for (const auto& corpus : corpora) {
     const std::string suffix = std::string("/") + corpus.Corpus;
     benchmark::RegisterBenchmark(("IdnaToDisplayDefaultRow" + suffix).c_str(), DisplayDefaultRow,

@@ -14,6 +14,7 @@ and tables of each layer, from the symbols of its object files (nm).
 """
 import argparse
 import json
+import math
 import os
 import re
 import shutil
@@ -267,6 +268,29 @@ def scaling_table(series):
     return lines
 
 
+HUGE_ROWS = [("encode", "HugeEncode"), ("decode", "HugeDecode"),
+             ("IdnaToAscii", "HugeIdnaToAscii"), ("IdnaToUnicode", "HugeIdnaToUnicode")]
+
+
+def huge_table(results):
+    """One huge label at 0.1, 1 and 10 million units: ms, and the exponent of each tenfold
+    step (log10 of the time's ratio), which is 1 where the time grows as the length."""
+    lengths = (100000, 1000000, 10000000)
+    lines = ["| row | " + " | ".join("{:,} units".format(n) for n in lengths)
+             + " | exponent, first step | exponent, second step |",
+             "|---|" + "---:|" * (len(lengths) + 2)]
+    for what, prefix in HUGE_ROWS:
+        times = [results.get("{}/{}".format(prefix, n)) for n in lengths]
+        if None in times:
+            continue
+        times = [ms(b) for b in times]
+        steps = [math.log10(times[k + 1] / times[k]) for k in range(len(times) - 1)]
+        lines.append("| {} | {} | {} |".format(
+            what, " | ".join("{:,.1f}".format(t) for t in times),
+            " | ".join("{:.2f}".format(e) for e in steps)))
+    return lines
+
+
 def plot(series, path):
     with tempfile.TemporaryDirectory() as scratch:
         plots = []
@@ -431,6 +455,12 @@ def main():
     ] + scaling_table(series) + [
         "",
         "![Scaling series, log-log](docs/scaling.png)",
+        "",
+        "One huge label, ms per call (encode and decode: a measure + write pair of every "
+        "non-ASCII 16-bit value, its text 0.3 to 30 MB; IDNA: one label of CJK characters, "
+        "0.3 to 30 MB of UTF-8, and its ASCII form):",
+        "",
+    ] + huge_table(results) + [
         "",
         "Size, from a shared build (`-DBUILD_SHARED_LIBS=ON`, the same flags): the stripped "
         "library, and each layer's code and tables as the symbols of its object files give "

@@ -257,7 +257,7 @@ constexpr const char* HelpDetails =
     "while it is converted is copied too (\"too long to convert\"); the others are\n"
     "still converted.\n"
     "\n"
-    "Memory: about 10 MiB, plus at most 48 times the longest line converted; a line\n"
+    "Memory: about 10 MiB, plus at most 80 times the longest line converted; a line\n"
     "longer than --max-line is never held whole. Output is written in large blocks,\n"
     "and at once whenever the input has nothing more to give, so that a program\n"
     "that writes a name and waits always gets its answer.\n"
@@ -444,6 +444,8 @@ class TOutput {
 
   std::string& Buffer() { return FBuffer; }
   bool Failed() const { return FFailed; }
+  // True when nothing has gone out yet or the last byte was a line feed.
+  bool AtLineStart() const { return FBuffer.empty() ? FLastPut == '\n' : FBuffer.back() == '\n'; }
 
   // After each line: flushing only past a block keeps writes large.
   void LineDone(bool lineBuffered) {
@@ -476,6 +478,7 @@ class TOutput {
  private:
   void Put(const char* data, std::size_t size) noexcept {
     if (size == 0 || FFailed) return;
+    FLastPut = data[size - 1];
     if (!WriteAll(STDOUT_FILENO, data, size)) {
       ReportCannot("write output");
       FFailed = true;
@@ -483,6 +486,7 @@ class TOutput {
   }
 
   std::string FBuffer;
+  char FLastPut = '\n';
   bool FFailed = false;
 };
 
@@ -967,6 +971,12 @@ class TConverter {
     }
   }
 
+  // A label that cannot have the memory of its linear path is reported as one that memory
+  // cannot hold, never left to a quadratic loop.
+  static TFailure StatusFailure(TPunycodeStatus status) {
+    return status == pcNoMemory ? OutOfMemory : TFailure{PunycodeStatusName(status)};
+  }
+
   bool Encode(std::string& out, std::string_view text) {
     FCodePoints.clear();
     AppendUtf8ToUtf32(FCodePoints, text);  // valid UTF-8 here: nothing is replaced
@@ -980,7 +990,7 @@ class TConverter {
       out.resize(start + size);
       status = PunycodeEncode(length, FCodePoints.data(), size, out.data() + start);
     }
-    return status == pcSuccess || Fail({PunycodeStatusName(status)});
+    return status == pcSuccess || Fail(StatusFailure(status));
   }
 
   bool Decode(std::string& out, std::string_view text) {
@@ -989,7 +999,7 @@ class TConverter {
     FCodePoints.resize(text.size());
     auto count = static_cast<std::uint32_t>(text.size());
     const TPunycodeStatus status = PunycodeDecode(count, text.data(), count, FCodePoints.data());
-    if (status != pcSuccess) return Fail({PunycodeStatusName(status)});
+    if (status != pcSuccess) return Fail(StatusFailure(status));
     AppendUtf32ToUtf8(out, std::u32string_view(FCodePoints.data(), count));
     return true;
   }
@@ -1050,6 +1060,8 @@ class TFilter {
     FOutput.LineDone(FLineBuffered);
   }
   void ConvertName(unsigned long long number, std::string_view name) {
+    // Standard input may end without a line feed; a NAME after it still gets its own line.
+    if (!FOutput.AtLineStart()) FOutput.Copy("\n");
     Convert("name", number, name, "\n");
   }
   void ConvertLine(std::string_view line, std::string_view ending) {

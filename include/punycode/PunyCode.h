@@ -5,6 +5,14 @@
 // anything but its arguments and memory of its own that it frees before it returns, so
 // all may be called from any thread at any time.
 //
+// Every routine takes at most PunycodeStackBound bytes of stack (a build for sanitizers or
+// without optimisation takes more), so that each runs on a thread of a 16 KiB stack with
+// room to spare; names of up to 253 bytes are worked on in that room, longer ones on the heap.
+//
+// The routines that return or append text throw std::bad_alloc when memory runs out, also
+// when a label longer than PunycodeFallbackLimit cannot have the codec's scratch memory
+// (the codec's routines return pcNoMemory instead); nothing else is ever thrown.
+//
 // The header is C++17, so that its users need not build as C++20 (the std::u8string_view
 // overloads appear only in C++20); tests/package compiles a C++17 user to hold it to that.
 // Include it as <punycode/PunyCode.h>. The installed package also answers to <PunyCode.h>,
@@ -42,12 +50,16 @@
 
 namespace PunyCode {
 
+// The most stack, in bytes, that any routine of this header takes; see above.
+inline constexpr std::size_t PunycodeStackBound = 10240;
+
 // The codec: Punycode (RFC 3492) text of one label, to and from 16-bit units or code points,
 // on the caller's buffers, with a measuring mode. TPunycodeStatus, its result (pcSuccess,
-// pcBadInput, pcBigOutput, pcOverflow), is explained where PunyCodeStatus.h declares it.
+// pcBadInput, pcBigOutput, pcOverflow, pcNoMemory), is explained where PunyCodeStatus.h
+// declares it, with PunycodeFallbackLimit.
 
-// A short lower-case name of a status: "success", "bad input", "big output", "overflow";
-// "unknown status" for any other value.
+// A short lower-case name of a status: "success", "bad input", "big output", "overflow",
+// "no memory"; "unknown status" for any other value.
 [[nodiscard]] PUNYCODE_EXPORT const char* PunycodeStatusName(TPunycodeStatus status) noexcept;
 
 // The case-flag arrays hold one byte per code point: non-zero for upper case, 0 for lower.
@@ -66,9 +78,10 @@ namespace PunyCode {
 // is ever written at or past the capacity, nor past the text on success.
 // Memory: none for inputs of up to 64 units, nor for longer ones with at most 16 distinct
 // values from 0x80 on; any other input takes one block of scratch memory of at most 20
-// bytes per unit, freed before the call returns, so that the time grows as n log n.
-// Without that memory the call still succeeds, with the same results, in time
-// proportional to the length times the number of distinct values.
+// bytes per unit (about 8 past 65,536 units), freed before the call returns, so that the
+// time grows as n log n. Without that memory an input of up to PunycodeFallbackLimit units
+// still succeeds, with the same results, in time proportional to the length times the
+// number of distinct values; a longer one returns pcNoMemory before anything is written.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& outputLength,
                char* output = nullptr, const std::uint8_t* caseFlags = nullptr) noexcept;
@@ -85,9 +98,10 @@ PunycodeEncode(std::uint32_t inputLength, const char16_t* input, std::uint32_t& 
 // which is unspecified. Nothing is ever written at or past the capacity of output or the
 // inputLength positions of caseFlags, nor past the decoded length on success.
 // Memory: none in measuring mode without caseFlags, nor for texts of up to 4,096 chars;
-// otherwise one block of scratch memory of at most 13 bytes per char of text, freed before
-// the call returns, so that the time grows as n log n. Without that memory the call still
-// succeeds, with the same results, in time proportional to the square of the length.
+// otherwise one block of scratch memory of at most 9 bytes per char of text, freed before
+// the call returns, so that the time grows as n log n. Without that memory a text of up to
+// PunycodeFallbackLimit chars still succeeds, with the same results, in time proportional
+// to the square of the length; a longer one returns pcNoMemory.
 [[nodiscard]] PUNYCODE_EXPORT TPunycodeStatus
 PunycodeDecode(std::uint32_t inputLength, const char* input, std::uint32_t& outputLength,
                char16_t* output = nullptr, std::uint8_t* caseFlags = nullptr) noexcept;

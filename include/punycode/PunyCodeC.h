@@ -1,7 +1,9 @@
 /* PunyCode's C interface: the IDNA conversions, the plain domain conversions and the codec,
  * on caller buffers, for C programs and for every language that calls C (ctypes, cffi, JNI,
  * database and dataframe engines). C99; the same library as the C++ interface of
- * <punycode/PunyCode.h>, and as reentrant: no routine keeps state or throws.
+ * <punycode/PunyCode.h>, and as reentrant: no routine keeps state or throws. Each takes at
+ * most the C++ interface's PunycodeStackBound of stack (10 KiB), so runs on a thread of a
+ * 16 KiB stack.
  *
  * Include it as <punycode/PunyCodeC.h>. Its name differs from PunyCode.h by more than letter
  * case so that the two can live in one folder on file systems that ignore case.

@@ -339,7 +339,7 @@ class TestStatusesAndUsage(unittest.TestCase):
                 self.assertTrue(out.startswith(b"usage: punycode [OPTION]... [NAME]...\n"), out)
                 listed = re.findall(rb"^  (?:(-\w), |    )(--[\w-]+)", out, re.M)
                 self.assertEqual([(s.decode() if s else None, l.decode()) for s, l in listed], OPTIONS)
-                for phrase in (b"counted from 1", b"48 times the longest line", b"Exit status"):
+                for phrase in (b"counted from 1", b"80 times the longest line", b"Exit status"):
                     self.assertIn(phrase, out)
                 self.assertEqual([l for l in out.split(b"\n") if len(l) > 80], [])
 

@@ -157,6 +157,18 @@ class TestLongLines(unittest.TestCase):
             with self.subTest(seed=seed):
                 self.assertEqual(run_trickled("--max-line=1M", stdin=stdin, seed=seed), want)
 
+    def test_each_name_after_standard_input_has_its_own_line_whatever_the_input_ends_with(self):
+        for ending in (b"", b"\r", b"\n", b"\r\n"):
+            for stdin in (UUML + b".de" + ending, b"x" * (3 * MIB) + ending):
+                with self.subTest(ending=ending, size=len(stdin)):
+                    line = stdin[:len(stdin) - len(ending)]
+                    # The stream's own ending stays; a line feed follows only where none is.
+                    want = run("-a", stdin=line)[1] + ending
+                    if not ending.endswith(b"\n"):
+                        want += b"\n"
+                    self.assertEqual(run("-a", "-", "x.com", "-", "y", stdin=stdin),
+                                     (0, want + b"x.com\ny\n", b""))
+
     def test_the_default_limit_is_16_mib(self):
         limit = 16 * MIB
         lines = [(b"a" * (limit - 2) + UUML, b"\n"), (b"a" * (limit - 1) + UUML, b"\n"),
@@ -208,20 +220,30 @@ class TestMemory(unittest.TestCase):
         self.assertLess(self.idle, 16 * MIB)
 
     def test_peak_memory_stays_within_the_bound_that_help_states(self):
-        # About 10 MiB (the idle figure) plus at most 48 times the longest line, for the
+        # About 10 MiB (the idle figure) plus at most 80 times the longest line, for the
         # lines that weigh most in each direction: IDNA processing maps U+FDFA to 18 code
-        # points.
+        # points. Only a line that maps to many values, beyond 16 of them, which the encoder
+        # sorts with scratch memory, takes more than 48 times.
         size = 2 * MIB
         rng = random.Random(32)
         same = ZHE * (size // 2)
         mixed = "".join(chr(rng.randrange(0x410, 0x450)) for _ in range(size // 2)).encode()
         # The Arabic phrase that U+FDFA maps to breaks the Bidi rule: reported and copied.
         many = "\uFDFA".encode() * (size // 3)
+        # The same with more than 16 distinct values after mapping, which the encoder sorts
+        # with scratch memory; a label of many distinct values that maps to itself; an
+        # "xn--" label of many distinct values that decodes long.
+        sorted_many = ("\uFDFA" * (size // 3 - 5) + "\u0628\u062A\u062B\u062C\u062D\u062E\u062F"
+                       ).encode()
+        distinct = "".join(chr(0x4E00 + j % 20000) for j in range(size // 3)).encode()
+        distinct_ace = run("-e", stdin=distinct)[1].rstrip(b"\n")
+        faulty = (many, sorted_many)
         cases = [("-a", same), ("-a", mixed), ("-a", b"a" * size + UUML),
                  ("-e", same), ("-e", mixed),
                  ("-u", run("-a", stdin=same)[1]), ("-u", run("-a", stdin=mixed)[1]),
                  ("-d", run("-e", stdin=same)[1]), ("-d", run("-e", stdin=mixed)[1]),
-                 ("-a", many), ("-u", many)]
+                 ("-a", many), ("-u", many), ("-a", sorted_many), ("-u", sorted_many),
+                 ("-a", distinct), ("-u", b"xn--" + distinct_ace), ("-d", distinct_ace)]
         for option, line in cases:
             with self.subTest(option=option, line=line[:12]):
                 want = run(option, stdin=line)
@@ -229,10 +251,11 @@ class TestMemory(unittest.TestCase):
                                  (1, b'punycode: line 1: label 1 "' + many[:39] + b'...": B2: a '
                                   b"right-to-left label may hold only right-to-left letters, "
                                   b"digits and neutral characters\n")
-                                 if line is many else (0, b""))
+                                 if line in faulty else (0, b""))
                 answer, peaks = converse([option], line)
                 self.assertEqual(answer, want[1])
-                self.assertLessEqual(peaks["VmPeak"], self.idle + 48 * len(line),
+                bound = 80 if line is sorted_many else 48
+                self.assertLessEqual(peaks["VmPeak"], self.idle + bound * len(line),
                                      "%.1f times the line" % ((peaks["VmPeak"] - self.idle)
                                                               / len(line)))
 
@@ -256,6 +279,16 @@ class TestMemory(unittest.TestCase):
                 with self.subTest(option=option, share=share):
                     self.assertEqual(run(option, stdin=stdin, limit=self.idle + int(share * size)),
                                      (1, want, b"punycode: line 1001: too long to convert\n"))
+
+    def test_a_line_without_the_memory_of_its_linear_path_is_reported_at_once(self):
+        # 300,000 distinct values: the in-place loops that need no memory would take many
+        # minutes for it; the limit leaves room to hold the line but not to sort it.
+        line = "".join(chr(0x20000 + j) for j in range(300000)).encode()
+        ace = run("-e", stdin=line)[1].rstrip(b"\n")
+        for option, text in (("-a", line), ("-e", line), ("-u", b"xn--" + ace), ("-d", ace)):
+            with self.subTest(option=option):
+                self.assertEqual(run(option, stdin=text + b"\n", limit=self.idle + 3 * len(text)),
+                                 (1, text + b"\n", b"punycode: line 1: too long to convert\n"))
 
     def test_a_line_over_the_limit_is_never_held_whole(self):
         line = b"a" * (40 * MIB) + UUML

@@ -187,6 +187,8 @@ TPunyCodeResult FromCodec(TPunycodeStatus status) noexcept {
       return prBadInput;
     case pcBigOutput:
       return prBigOutput;
+    case pcNoMemory:
+      return prNoMemory;
     case pcOverflow:
       break;
   }

@@ -21,7 +21,8 @@
 // | decode    | any      | 4,097 and more | all                | offline                       |
 //
 // The Fenwick encoder and the offline decoder take scratch memory and fall back to the
-// in-place loops without it; the offline decoder needs none to count (no output, no flags).
+// in-place loops without it, up to PunycodeFallbackLimit, so that no call turns quadratic on
+// a long input; the offline decoder needs none to count (no output, no flags).
 // The limits are named in shared/Limits.h; "SSE2" means a build where the compiler targets it and
 // PUNYCODE_PORTABLE is off (Platform.h).
 #include <cstdint>
@@ -117,6 +118,8 @@ const char* PunycodeStatusName(TPunycodeStatus status) noexcept {
       return "big output";
     case pcOverflow:
       return "overflow";
+    case pcNoMemory:
+      return "no memory";
   }
   return "unknown status";
 }

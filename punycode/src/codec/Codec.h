@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,19 @@ inline constexpr std::uint32_t FirstNonBasic = 0x80;
                                                    std::uint32_t& outputLength,
                                                    char* output) noexcept;
 
+// A codec status, except that pcNoMemory (a long label without its scratch memory) ends the
+// upper layer's call as any allocation that fails does, instead of counting as a label that
+// cannot be converted.
+inline TPunycodeStatus ThrowOnNoMemory(TPunycodeStatus status) {
+  if (status == pcNoMemory) throw std::bad_alloc();
+  return status;
+}
+
 // Appends "xn--" and the Punycode text of units, or returns false, appending nothing, when
 // the encoder refuses them (a unit it cannot encode, an overflow, or more than
-// MaxCodecLength). withoutScratch: by EncodeWithoutScratch. Inline, so that each caller's
-// common case stays one call of the codec.
+// MaxCodecLength); throws std::bad_alloc for pcNoMemory. withoutScratch: by
+// EncodeWithoutScratch. Inline, so that each caller's common case stays one call of the
+// codec.
 template <class TUnit>
 bool AppendAceLabel(std::string& out, std::basic_string_view<TUnit> units,
                     bool withoutScratch = false) {
@@ -39,22 +49,27 @@ bool AppendAceLabel(std::string& out, std::basic_string_view<TUnit> units,
   const auto length = static_cast<std::uint32_t>(units.size());
   const auto encode = [&](std::uint32_t& count, char* text) {
     if constexpr (sizeof(TUnit) == 4) {
-      if (withoutScratch) return EncodeWithoutScratch(length, units.data(), count, text);
+      if (withoutScratch) {
+        return ThrowOnNoMemory(EncodeWithoutScratch(length, units.data(), count, text));
+      }
     }
-    return PunycodeEncode(length, units.data(), count, text);
+    return ThrowOnNoMemory(PunycodeEncode(length, units.data(), count, text));
   };
   // A label of ordinary size is written in one call into a stack buffer: with room enough,
-  // that call gives what measuring and then writing would give.
+  // that call gives what measuring and then writing would give. Every code point takes a
+  // char at least, so a longer label is measured at once instead of encoded a third time.
   constexpr std::uint32_t StackCapacity = 512;
-  char text[StackCapacity];
   std::uint32_t count = StackCapacity;
-  const TPunycodeStatus status = encode(count, text);
-  if (status == pcSuccess) {
-    out.append(AcePrefix);
-    out.append(text, count);
-    return true;
+  if (length < StackCapacity) {
+    char text[StackCapacity];
+    const TPunycodeStatus status = encode(count, text);
+    if (status == pcSuccess) {
+      out.append(AcePrefix);
+      out.append(text, count);
+      return true;
+    }
+    if (status != pcBigOutput) return false;
   }
-  if (status != pcBigOutput) return false;
   count = 0;
   if (encode(count, nullptr) != pcSuccess) return false;
   const std::size_t start = out.size();

@@ -234,12 +234,13 @@ constexpr TScriptDomains ScriptDomains[] = {
 
 // Flags the labels that are not ASCII of each suffix of the name that looks like a known name
 // without being one.
-void CheckKnownNames(std::string_view unicode, TPerLabel<TLabel>& labels, std::size_t count,
-                     const TKnownNames& known) {
-  TPerLabel<THash> hashes;
+[[gnu::noinline]] void CheckKnownNames(std::string_view unicode, TPerLabel<TLabel>& labels,
+                                       std::size_t count, const TKnownNames& known) {
   TCodePoints points;
   TCodePoints skeleton;
-  for (std::size_t k = 0; k < count; ++k) {
+  // The hash of label k's skeleton, each taken once as the suffixes grow, so that no array
+  // of them sits on the stack.
+  const auto hashOfLabel = [&](std::size_t k) {
     const std::string_view label = unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin);
     skeleton.clear();
     if (labels[k].Ascii) {
@@ -248,14 +249,15 @@ void CheckKnownNames(std::string_view unicode, TPerLabel<TLabel>& labels, std::s
       DecodeUtf8(label, points);
       AppendSkeleton(skeleton, points.View());
     }
-    hashes.push_back(HashOfSkeleton(skeleton.View()));
-  }
+    return HashOfSkeleton(skeleton.View());
+  };
   THash dot;
   dot.Add('.');
   const std::size_t longest = TKnownNamesDoor::Longest(known);
   THash suffix;
   for (std::size_t k = count; k-- > 0;) {
-    suffix = k + 1 == count ? hashes[k] : hashes[k].Then(dot.Then(suffix));
+    const THash hash = hashOfLabel(k);
+    suffix = k + 1 == count ? hash : hash.Then(dot.Then(suffix));
     if (suffix.Length > longest) break;
     const std::string_view text =
         unicode.substr(labels[k].Begin, labels[count - 1].End - labels[k].Begin);
@@ -321,7 +323,7 @@ TDisplayReasons DecideLabels(std::string_view unicode, const TDisplayOptions& op
 
 // Appends the "xn--" form of a label that is not ASCII (valid UTF-8 in NFC); false when
 // Punycode cannot encode it (ToASCII's error A3), with result as it was.
-bool AppendAsciiLabel(std::string& result, std::size_t begin, std::size_t end) {
+[[gnu::noinline]] bool AppendAsciiLabel(std::string& result, std::size_t begin, std::size_t end) {
   TCodePoints points;
   DecodeUtf8(std::string_view(result).substr(begin, end - begin), points);
   if (points.size() > 0xFFFFFFFFu) return false;
@@ -493,17 +495,28 @@ std::u16string IdnaToDisplay(std::u16string_view name, TDisplayReasons& reasons,
   return Utf8ToUtf16(IdnaToDisplay(Utf16ToUtf8(name), reasons, options));
 }
 
-std::vector<TDisplayReasons> DisplayLabelReasons(std::string_view name,
-                                                 const TDisplayOptions& options) {
-  TIdnaErrors errors = 0;
-  const std::string unicode = IdnaToUnicode(name, errors, options.Idna);
-  if (errors != 0) return {drIdnaError};
+namespace {
+
+// DisplayLabelReasons once IDNA processing has succeeded; out of line, so that the labels'
+// array is not on the stack while that processing is.
+[[gnu::noinline]] std::vector<TDisplayReasons> ReasonsOfLabels(std::string_view unicode,
+                                                               const TDisplayOptions& options) {
   TPerLabel<TLabel> labels;
   (void)DecideLabels(unicode, options, labels);
   std::vector<TDisplayReasons> result;
   for (std::size_t k = 0; k < labels.size(); ++k)
     result.push_back(labels[k].Reasons);
   return result;
+}
+
+}  // namespace
+
+std::vector<TDisplayReasons> DisplayLabelReasons(std::string_view name,
+                                                 const TDisplayOptions& options) {
+  TIdnaErrors errors = 0;
+  const std::string unicode = IdnaToUnicode(name, errors, options.Idna);
+  if (errors != 0) return {drIdnaError};
+  return ReasonsOfLabels(unicode, options);
 }
 
 std::string DisplayReasonText(TDisplayReasons reasons) {

@@ -5,7 +5,6 @@
 // stored and how its labels meet the codec: UTF-16 on the 16-bit codec (each unit one
 // code point, surrogates included), or UTF-8 on the code-point codec.
 #include <algorithm>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "base/Compiler.h"
 #include "codec/Codec.h"
 #include "text/Ascii.h"
+#include "text/InlineBuffer.h"
 #include "text/Labels.h"
 #include "text/Utf8.h"
 
@@ -22,24 +22,9 @@ namespace {
 
 // Room for one label's elements: on the stack for labels of ordinary size, on the heap
 // beyond that, so converting a name allocates nothing but its result in the usual case.
+// DNS labels are at most 63 octets.
 template <class T>
-class TScratch {
- public:
-  T* Reserve(std::size_t size) {
-    if (size <= StackCapacity) return FStack;
-    if (size > FHeapSize) {
-      FHeap.reset(new T[size]);
-      FHeapSize = size;
-    }
-    return FHeap.get();
-  }
-
- private:
-  static constexpr std::size_t StackCapacity = 256;  // DNS labels are at most 63 octets
-  T FStack[StackCapacity];
-  std::unique_ptr<T[]> FHeap;
-  std::size_t FHeapSize = 0;
-};
+using TScratch = Detail::TInlineBuffer<T, 256>;
 
 // UTF-16 names on the 16-bit codec: the units go to the codec as they are.
 struct TUtf16Form {
@@ -148,8 +133,8 @@ bool EncodesBackTo(std::basic_string_view<TUnit> decoded, std::string_view text,
   char* buffer = scratch.Reserve(text.size());
   // A canonical encoding has exactly the text's length; anything longer fails here.
   std::uint32_t length = static_cast<std::uint32_t>(text.size());
-  if (PunycodeEncode(static_cast<std::uint32_t>(decoded.size()), decoded.data(), length, buffer) !=
-      pcSuccess) {
+  if (Detail::ThrowOnNoMemory(PunycodeEncode(static_cast<std::uint32_t>(decoded.size()),
+                                             decoded.data(), length, buffer)) != pcSuccess) {
     return false;
   }
   return Detail::EqualIgnoringAsciiCase(std::string_view(buffer, length), text);
@@ -174,7 +159,9 @@ bool AppendDecodedLabel(TResult& result, std::string_view label,
   // text's length always suffices and one call both validates and decodes.
   auto count = static_cast<std::uint32_t>(text.size());
   TUnit* units = unitScratch.Reserve(text.size());
-  if (PunycodeDecode(count, text.data(), count, units) != pcSuccess) return false;
+  if (Detail::ThrowOnNoMemory(PunycodeDecode(count, text.data(), count, units)) != pcSuccess) {
+    return false;
+  }
   const std::basic_string_view<TUnit> decoded(units, count);
   if (!EncodesBackTo(decoded, text, textScratch)) return false;
   TForm::AppendUnits(result, decoded);

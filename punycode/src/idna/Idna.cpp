@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +51,7 @@ struct TNfcQuick {
 };
 
 // Step 1, Map, for one code point that is not ASCII.
-void AppendMapped(TCodePoints& out, char32_t c, bool transitional, TNfcQuick& quick) {
+void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional, TNfcQuick& quick) {
   const TIdnaMapping mapping = IdnaMappingOf(c);
   const auto append = [&](std::u32string_view text) {
     for (const char32_t m : text)
@@ -145,7 +144,7 @@ bool NarrowAscii(std::u32string_view text, char* chars) noexcept {
 
 // Step 1 for a whole name; returns whether the result passes NFC's quick check, and so is
 // in NFC already (an ASCII name always does).
-bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
+bool MapName(std::string_view name, bool transitional, TCodePointBuffer& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   TNfcQuick quick;
   for (std::size_t pos = 0; pos < name.size();) {
@@ -194,7 +193,7 @@ bool MapName(std::string_view name, bool transitional, TCodePoints& out) {
   return quick.Yes;
 }
 
-bool MapName(std::u16string_view name, bool transitional, TCodePoints& out) {
+bool MapName(std::u16string_view name, bool transitional, TCodePointBuffer& out) {
   out.reserve(name.size());
   TNfcQuick quick;
   for (std::size_t j = 0; j < name.size(); ++j) {
@@ -210,25 +209,10 @@ bool MapName(std::u16string_view name, bool transitional, TCodePoints& out) {
   return quick.Yes;
 }
 
-// Chars on the stack for the Punycode text of a label of ordinary length, on the heap beyond.
-class TTextBuffer {
- public:
-  char* Reserve(std::size_t size) {
-    if (size <= sizeof FStack) return FStack;
-    if (size > FHeapSize) {
-      FHeap.reset(new char[size]);
-      FHeapSize = size;
-    }
-    return FHeap.get();
-  }
-
- private:
-  char FStack[256];
-  std::unique_ptr<char[]> FHeap;
-  std::size_t FHeapSize = 0;
-};
-
-// The processed name: steps 1 to 4 of section 4, with the errors they found.
+// The processed name: steps 1 to 4 of section 4, with the errors they found. Once an
+// "xn--" label is met, the name is written again in place from it on, each such label
+// decoded: a decoded label is shorter than its text, so what is written never reaches what
+// is still to be read, and no second buffer is needed.
 class TProcessedName {
  public:
   // labels, when given, receives an entry for every label of the name, with the label's own
@@ -237,6 +221,7 @@ class TProcessedName {
   TProcessedName(std::basic_string_view<TChar> name, const TIdnaOptions& options,
                  std::vector<TIdnaLabelError>* labels = nullptr) {
     if (!MapName(name, options.Transitional, FMapped)) NormalizeToNfc(FMapped);
+    // FMapped does not grow from here on, so this view stays valid.
     const std::u32string_view all = FMapped.View();
     TIdnaErrors bidiErrors = 0;
     bool bidiDomain = false;
@@ -259,9 +244,10 @@ class TProcessedName {
       FErrors |= errorsBefore;
       bidiErrors |= bidiBefore;
       if (last) break;
-      if (FRebuilt) FDecoded.push_back(FullStop);
+      if (FRebuilt) FMapped[FWritten++] = FullStop;
       start = stop + 1;
     }
+    if (FRebuilt) FMapped.resize(FWritten);
     if (bidiDomain) FErrors |= bidiErrors;
     if (labels != nullptr) {
       for (TIdnaLabelError& label : *labels) {
@@ -275,9 +261,7 @@ class TProcessedName {
   // The Bidi bits (0 to 5) of a label wait above every other bit.
   static constexpr unsigned BidiShift = 26;
 
-  [[nodiscard]] std::u32string_view Name() const noexcept {
-    return FRebuilt ? FDecoded.View() : FMapped.View();
-  }
+  [[nodiscard]] std::u32string_view Name() const noexcept { return FMapped.View(); }
   [[nodiscard]] TIdnaErrors Errors() const noexcept { return FErrors; }
   // ToUnicode's error on empty labels (X4_2), which ToASCII reports its own way.
   [[nodiscard]] TIdnaErrors EmptyLabelErrors() const noexcept { return FEmptyLabelErrors; }
@@ -293,47 +277,58 @@ class TProcessedName {
     if (label.substr(0, AcePrefix32.size()) == AcePrefix32) {
       if (!FRebuilt) {
         // From here on the name is written out again, with this label decoded.
-        FDecoded.append(all.substr(0, start));
+        FWritten = start;
         FRebuilt = true;
       }
-      const std::size_t from = FDecoded.size();
-      if (!Decode(label.substr(AcePrefix32.size()))) {
+      const std::size_t from = FWritten;
+      if (!Decode(label)) {
         // Kept as it is; not a label to check.
-        if (!IsAscii(label) || !options.IgnoreInvalidPunycode) FErrors |= ieP4;
-        FDecoded.append(label);
-        bidiDomain = bidiDomain || HoldsRightToLeft(label);
+        const std::u32string_view kept = FMapped.View(from, FWritten);
+        if (!IsAscii(kept) || !options.IgnoreInvalidPunycode) FErrors |= ieP4;
+        bidiDomain = bidiDomain || HoldsRightToLeft(kept);
         return false;
       }
-      checked = FDecoded.View(from, FDecoded.size());
+      checked = FMapped.View(from, FWritten);
       // An empty or ASCII result would let a second ASCII name stand for the first.
       if (IsAscii(checked)) FErrors |= ieP4;
       decoded = true;
     } else if (FRebuilt) {
-      FDecoded.append(label);
+      // Forward, to a place at or before the label's own.
+      std::copy(label.begin(), label.end(), FMapped.data() + FWritten);
+      checked = FMapped.View(FWritten, FWritten + label.size());
+      FWritten += label.size();
     }
     if (checked.empty()) return true;
-    const TLabelCheck check = CheckLabel(checked, decoded, options);
+    const TLabelCheck check = CheckLabel(checked, decoded, options, FMapped);
     FErrors |= check.Errors;
     bidiErrors |= check.BidiErrors;
     bidiDomain = bidiDomain || check.RightToLeft;
     return false;
   }
 
-  // Appends the code points of Punycode text to FDecoded, or returns false (appending nothing)
-  // when the text is not ASCII or not valid Punycode.
-  bool Decode(std::u32string_view text) {
-    if (text.size() > MaxCodecLength) return false;
-    char* chars = FText.Reserve(text.size());
-    if (!NarrowAscii(text, chars)) return false;
-    // Every decoded code point takes at least one char of text.
-    const std::size_t from = FDecoded.size();
-    FDecoded.resize(from + text.size());
-    auto count = static_cast<std::uint32_t>(text.size());
-    if (PunycodeDecode(count, chars, count, FDecoded.data() + from) != pcSuccess) {
-      FDecoded.resize(from);
+  // Writes the code points that the Punycode text of an "xn--" label decodes to at FWritten,
+  // or, when the text is not ASCII or not valid Punycode, the label as it is; returns which.
+  bool Decode(std::u32string_view label) {
+    const std::u32string_view text = label.substr(AcePrefix32.size());
+    char32_t* to = FMapped.data() + FWritten;
+    // The text is read from a copy, since the decoded code points may overwrite it; the
+    // copy and the test for ASCII are one pass.
+    TInlineBuffer<char, 256> chars;
+    if (text.size() > MaxCodecLength || !NarrowAscii(text, chars.Reserve(text.size()))) {
+      std::copy(label.begin(), label.end(), to);
+      FWritten += label.size();
       return false;
     }
-    FDecoded.resize(from + count);
+    // Every decoded code point takes at least one char of text.
+    auto count = static_cast<std::uint32_t>(text.size());
+    if (ThrowOnNoMemory(PunycodeDecode(count, chars.data(), count, to)) != pcSuccess) {
+      // Written again from the copy, over whatever the decoder left.
+      to = std::copy(AcePrefix32.begin(), AcePrefix32.end(), to);
+      std::copy(chars.begin(), chars.end(), to);
+      FWritten += label.size();
+      return false;
+    }
+    FWritten += count;
     return true;
   }
 
@@ -342,9 +337,8 @@ class TProcessedName {
                        [](char32_t c) { return (BidiBit(CharPropsOf(c).Bidi) & RtlClasses) != 0; });
   }
 
-  TCodePoints FMapped;   // steps 1 and 2
-  TCodePoints FDecoded;  // the name with its "xn--" labels decoded, once one is met
-  TTextBuffer FText;
+  TMappedName FMapped;       // steps 1 and 2, then the name with its "xn--" labels decoded
+  std::size_t FWritten = 0;  // the end of what is written again, once FRebuilt
   bool FRebuilt = false;
   TIdnaErrors FErrors = 0;
   TIdnaErrors FEmptyLabelErrors = 0;

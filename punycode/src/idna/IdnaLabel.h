@@ -103,11 +103,12 @@ struct TLabelCheck {
 inline constexpr std::uint32_t RtlClasses = BidiBit(bcR) | BidiBit(bcAL) | BidiBit(bcAN);
 
 // The validity criteria (UTS #46 section 4.1) for a non-empty label. decoded: the label came
-// from an "xn--" label, so it may not be in NFC and is checked as nontransitional. Inline in
-// its one caller: returned from a call, the result went through the stack in pieces, and
-// reading it back waited for them (a tenth of ToUnicode's time).
+// from an "xn--" label, so it may not be in NFC and is checked as nontransitional; room: the
+// name's buffer, whose spare room the NFC check may use. Inline in its one caller: returned
+// from a call, the result went through the stack in pieces, and reading it back waited for
+// them (a tenth of ToUnicode's time).
 PUNYCODE_ALWAYS_INLINE TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
-                                              const TIdnaOptions& options) {
+                                              const TIdnaOptions& options, TCodePointBuffer& room) {
   TLabelCheck check;
   if (options.CheckHyphens) {
     if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
@@ -142,7 +143,7 @@ PUNYCODE_ALWAYS_INLINE TLabelCheck CheckLabel(std::u32string_view label, bool de
     present |= BidiBit(props.Bidi);
     if (props.Bidi != bcNSM) last = props.Bidi;
   }
-  if (decoded && !nfcQuick && !IsNfc(label)) check.Errors |= ieV1;
+  if (decoded && !nfcQuick && !IsNfc(label, room)) check.Errors |= ieV1;
   const TCharProps first = CharPropsOf(label.front());
   if (first.IsMark) check.Errors |= ieV6;
   check.RightToLeft = (present & RtlClasses) != 0;

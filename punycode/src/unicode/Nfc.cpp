@@ -63,54 +63,29 @@ constexpr std::size_t InsertionSortLimit = 32;
 }
 
 // The non-starters that follow the last starter, until the next starter, each packed as
-// its combining class << 24 | (1 << 23 when it is the second of a pair) | the code point.
-// Inline room for a run as long as a text's inline room plus what a starter absorbs, so
-// that a text whose normal form fits that room allocates nothing.
-class TMarkRun {
- public:
-  static constexpr std::uint32_t SecondBit = 1u << 23;
+// its combining class << 24 | (MarkSecondBit when it is the second of a pair) | the code
+// point. Inline room for a run as long as a text's inline room plus what a starter absorbs,
+// so that a text whose normal form fits that room allocates nothing.
+constexpr std::uint32_t MarkSecondBit = 1u << 23;
+using TMarkRun = TInlineBuffer<char32_t, TCodePoints::InlineCapacity + MostAbsorbed>;
 
-  TMarkRun() = default;
-  TMarkRun(const TMarkRun&) = delete;
-  TMarkRun& operator=(const TMarkRun&) = delete;
-
-  [[nodiscard]] std::size_t size() const noexcept { return FSize; }
-  [[nodiscard]] std::uint32_t* begin() noexcept { return FData; }
-  [[nodiscard]] std::uint32_t* end() noexcept { return FData + FSize; }
-  void clear() noexcept { FSize = 0; }
-  void push_back(std::uint32_t mark) {
-    if (FSize == FCapacity) Grow();
-    FData[FSize++] = mark;
-  }
-
- private:
-  void Grow() {
-    const std::size_t capacity = 2 * FCapacity;
-    std::unique_ptr<std::uint32_t[]> heap(new std::uint32_t[capacity]);
-    std::copy(FData, FData + FSize, heap.get());
-    FHeap = std::move(heap);
-    FData = FHeap.get();
-    FCapacity = capacity;
-  }
-
-  std::uint32_t FInline[TCodePoints::InlineCapacity + MostAbsorbed];
-  std::unique_ptr<std::uint32_t[]> FHeap;
-  std::uint32_t* FData = FInline;
-  std::size_t FSize = 0;
-  std::size_t FCapacity = TCodePoints::InlineCapacity + MostAbsorbed;
-};
+// The room up to which a text's buffer counts as small: its normalising takes buffers of
+// its own on the stack. A larger one (a mapped name) lends its spare room instead, or the
+// heap, so that the stack holds one large buffer at most.
+constexpr std::size_t SmallRoom = TCodePoints::InlineCapacity + MostAbsorbed;
 
 // Takes a text's full canonical decomposition one code point at a time and appends its
 // canonical composition to out: each run of non-starters is put in canonical order when
 // the starter after it arrives, then composed with the last starter (D117).
 class TComposer {
  public:
-  explicit TComposer(TCodePoints& out) noexcept : FOut(out) {}
+  // run: where the marks wait, empty.
+  TComposer(TCodePointBuffer& out, TCodePointBuffer& run) noexcept : FOut(out), FRun(run) {}
 
   void Add(char32_t c, const TPropsRow& row) {
     if (row.CombiningClass != 0) {
-      FRun.push_back(static_cast<std::uint32_t>(row.CombiningClass) << 24 |
-                     (row.Second != 0 ? TMarkRun::SecondBit : 0) | c);
+      FRun.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(row.CombiningClass) << 24 |
+                                           (row.Second != 0 ? MarkSecondBit : 0) | c));
       return;
     }
     FlushRun();
@@ -132,11 +107,11 @@ class TComposer {
     const std::size_t size = FRun.size();
     if (size == 0) return;
     FLastClass = 0;
-    std::uint32_t* run = FRun.begin();
+    char32_t* run = FRun.begin();
     if (size <= InsertionSortLimit) {
       // Stable: a mark moves only past marks of a higher class.
       for (std::size_t j = 1; j < size; ++j) {
-        const std::uint32_t mark = run[j];
+        const char32_t mark = run[j];
         std::size_t k = j;
         for (; k > 0 && run[k - 1] >> 24 > mark >> 24; --k)
           run[k] = run[k - 1];
@@ -163,7 +138,7 @@ class TComposer {
   void Take(std::uint32_t mark) {
     const char32_t c = mark & 0x1FFFFF;
     const auto cls = static_cast<std::uint8_t>(mark >> 24);
-    if (FStarter != NoStarter && FLastClass < cls && (mark & TMarkRun::SecondBit) != 0) {
+    if (FStarter != NoStarter && FLastClass < cls && (mark & MarkSecondBit) != 0) {
       if (const char32_t composite = Compose(FOut[FStarter], c, PropsRowOf(c).Second)) {
         FOut[FStarter] = composite;
         return;
@@ -173,10 +148,10 @@ class TComposer {
     FLastClass = cls;
   }
 
-  TCodePoints& FOut;
+  TCodePointBuffer& FOut;
   std::size_t FStarter = NoStarter;  // where the last starter lies in FOut
   std::uint8_t FLastClass = 0;       // the class of the last mark kept after it
-  TMarkRun FRun;
+  TCodePointBuffer& FRun;
 };
 
 // Hands the full canonical decomposition of c to composer (a TComposer, or anything with
@@ -310,22 +285,78 @@ bool IsNfcQuick(std::u32string_view text) noexcept {
   return true;
 }
 
-bool IsNfc(std::u32string_view text) {
-  if (IsNfcQuick(text)) return true;
-  TCodePoints normal;
-  normal.append(text);
-  NormalizeToNfc(normal);
-  return normal.View() == text;
+namespace {
+
+// Composes the normal form of count code points from rest onto the end of text, the marks
+// waiting in run.
+void ComposeOnto(TCodePointBuffer& text, const char32_t* rest, std::size_t count,
+                 TCodePointBuffer& run) {
+  TComposer composer(text, run);
+  for (std::size_t k = 0; k < count; ++k)
+    Decompose(rest[k], composer);
+  composer.Finish();
 }
 
-void NormalizeToNfc(TCodePoints& text, std::size_t from) {
-  const std::size_t size = text.size();
-  // The quick check, remembering the last starter that passes it: nothing after such a
-  // starter composes with or moves before what precedes it, so the text up to it stays.
+// Each code point decomposes to at most MostAbsorbed + 1, so the normal form of count code
+// points written from start reaches at most this far while they are read.
+constexpr std::size_t Reach(std::size_t start, std::size_t count) noexcept {
+  return start + (MostAbsorbed + 1) * count;
+}
+
+// The normal form of text[start ..] for a small text, on buffers of the stack: the rest read
+// from a copy at the very end of text's room, which stays ahead of what is written, when
+// the room holds the reach, else from a copy of its own. Out of line, so that the buffers
+// take stack only when a text needs them.
+[[gnu::noinline]] void NormalizeSmall(TCodePointBuffer& text, std::size_t start) {
+  const std::size_t count = text.size() - start;
+  TMarkRun run;
+  if (Reach(start, count) <= text.capacity()) {
+    char32_t* rest = text.data() + text.capacity() - count;
+    std::copy_backward(text.begin() + start, text.end(), rest + count);
+    text.resize(start);
+    ComposeOnto(text, rest, count, run);
+    return;
+  }
+  TCodePoints rest;
+  rest.append(text.View(start, text.size()));
+  text.resize(start);
+  ComposeOnto(text, rest.data(), rest.size(), run);
+}
+
+// The same for a text of large room: the copy at the end of its spare room, the marks
+// between it and the reach, when the room holds them; else both on the heap.
+[[gnu::noinline]] void NormalizeLarge(TCodePointBuffer& text, std::size_t start) {
+  const std::size_t count = text.size() - start;
+  const std::size_t reach = Reach(start, count);
+  const std::size_t capacity = text.capacity();
+  if (reach + count + MostAbsorbed < capacity) {
+    char32_t* rest = text.data() + capacity - count;
+    std::copy_backward(text.begin() + start, text.end(), rest + count);
+    text.resize(start);
+    TBorrowedBuffer<char32_t> run(text.data() + reach, capacity - count - reach);
+    ComposeOnto(text, rest, count, run);
+    return;
+  }
+  TBorrowedBuffer<char32_t> rest(nullptr, 0);
+  rest.append(text.View(start, text.size()));
+  text.resize(start);
+  TBorrowedBuffer<char32_t> run(nullptr, 0);
+  ComposeOnto(text, rest.data(), rest.size(), run);
+}
+
+// Where the quick check fails in text[from ..], and the last starter before that which
+// passes it: nothing after such a starter composes with or moves before what precedes it,
+// so the text up to it stays. Failed is text.size() when the check passes.
+struct TQuickPrefix {
+  std::size_t Start;
+  std::size_t Failed;
+};
+
+TQuickPrefix FindQuickPrefix(std::u32string_view text, std::size_t from) noexcept {
   std::size_t start = from;
   std::uint8_t lastClass = 0;
   std::size_t j = from;
-  for (; j < size; ++j) {
+  for (; j < text.size(); ++j) {
     if (text[j] < 0x80) {
       start = j;
       lastClass = 0;
@@ -340,16 +371,50 @@ void NormalizeToNfc(TCodePoints& text, std::size_t from) {
     }
     lastClass = row.CombiningClass;
   }
-  if (j >= size) return;
+  return {start, j};
+}
 
-  // The normal form may be longer than the text, so the rest is read from a copy.
-  TCodePoints rest;
-  rest.append(text.View(start, size));
-  text.resize(start);
-  TComposer composer(text);
-  for (const char32_t c : rest)
-    Decompose(c, composer);
-  composer.Finish();
+// IsNfc once the quick check has failed: the part from the last starter that passes it,
+// composed straight from the text into one buffer.
+[[gnu::noinline]] bool IsNfcSlow(std::u32string_view text) {
+  const std::u32string_view rest = text.substr(FindQuickPrefix(text, 0).Start);
+  TCodePoints normal;
+  TMarkRun run;
+  ComposeOnto(normal, rest.data(), rest.size(), run);
+  return normal.View() == rest;
+}
+
+// The same in the spare room of room, or on the heap when that is short.
+[[gnu::noinline]] bool IsNfcInRoom(std::u32string_view text, TCodePointBuffer& room) {
+  const std::u32string_view rest = text.substr(FindQuickPrefix(text, 0).Start);
+  const std::size_t spare = room.capacity() - room.size();
+  const std::size_t reach = Reach(0, rest.size());
+  char32_t* const lent = room.data() + room.size();
+  const bool fits = reach + MostAbsorbed < spare;
+  TBorrowedBuffer<char32_t> normal(fits ? lent : nullptr, fits ? reach : 0);
+  TBorrowedBuffer<char32_t> run(fits ? lent + reach : nullptr, fits ? spare - reach : 0);
+  ComposeOnto(normal, rest.data(), rest.size(), run);
+  return normal.View() == rest;
+}
+
+}  // namespace
+
+bool IsNfc(std::u32string_view text) {
+  return IsNfcQuick(text) || IsNfcSlow(text);
+}
+
+bool IsNfc(std::u32string_view text, TCodePointBuffer& room) {
+  return IsNfcQuick(text) || IsNfcInRoom(text, room);
+}
+
+void NormalizeToNfc(TCodePointBuffer& text, std::size_t from) {
+  const TQuickPrefix prefix = FindQuickPrefix(text.View(), from);
+  if (prefix.Failed >= text.size()) return;
+  if (text.capacity() <= SmallRoom) {
+    NormalizeSmall(text, prefix.Start);
+  } else {
+    NormalizeLarge(text, prefix.Start);
+  }
 }
 
 }  // namespace PunyCode::Detail

@@ -18,12 +18,18 @@ namespace PunyCode::Detail {
 // True when text is in NFC; quick for text that passes IsNfcQuick. Allocates nothing when
 // the text and its normal form both fit TCodePoints::InlineCapacity.
 [[nodiscard]] bool IsNfc(std::u32string_view text);
+// The same, normalising in the spare room of room (past its size), which stays as it is, or
+// on the heap when that is short: for a text of a large buffer, so that the stack holds one.
+[[nodiscard]] bool IsNfc(std::u32string_view text, TCodePointBuffer& room);
 
 // Puts text[from ..] into NFC, in place: canonical decomposition (Hangul by algorithm),
 // canonical ordering, canonical composition with the composition exclusions. Text that
 // passes IsNfcQuick is left as it is at the cost of that check. Allocates nothing when the
-// text and its normal form both fit TCodePoints::InlineCapacity.
-void NormalizeToNfc(TCodePoints& text, std::size_t from = 0);
+// normal form fits text's room and the part that needs normalising (from the last starter
+// that passes the quick check) fits TCodePoints::InlineCapacity, as a whole text of that
+// length does; a text of larger room (a mapped name) lends its spare room instead, and
+// allocates nothing while that holds five times the part.
+void NormalizeToNfc(TCodePointBuffer& text, std::size_t from = 0);
 
 // Puts text[from ..] into NFD, in place: canonical decomposition and canonical ordering, as
 // above. Allocates nothing when the text and its normal form both fit

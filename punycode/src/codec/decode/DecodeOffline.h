@@ -1,13 +1,12 @@
 // The offline decoder, for texts of any length: section 6.2's loop only records each code
 // point's insertion index, and after the last number every code point is put at its final
-// place by a Fenwick tree over the free slots, so the whole text costs O(n log n). It takes
-// one block of scratch memory, 13 bytes per char at most, and falls back to the in-place
-// loop when that cannot be had; counting the code points needs none. Internal to the library.
+// place by the ranked bits of the free slots, so the whole text costs O(n log n). It takes
+// one block of scratch memory, 9 bytes per char at most, and falls back to the in-place
+// loop when that cannot be had, up to PunycodeFallbackLimit chars; counting the code points
+// needs none. Internal to the library.
 #ifndef PUNYCODE_SRC_CODEC_DECODEOFFLINE_H
 #define PUNYCODE_SRC_CODEC_DECODEOFFLINE_H
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +15,7 @@
 #include "codec/decode/DecodeLoop.h"
 #include "codec/reference/InPlace.h"
 #include "codec/shared/Bootstring.h"
+#include "codec/shared/RankedBits.h"
 #include "codec/shared/Scratch.h"
 
 namespace PunyCode::Detail {
@@ -40,30 +40,17 @@ struct TRecordingPlacer {
 
 // Puts the recorded code points at their final places. Taken in reverse, each insertion
 // at index i lands in the i-th slot still free (counting from 0), since only earlier
-// insertions and the basic code points fill the slots left free; a Fenwick tree over the
-// free slots (the counter of slot x at x - 1) finds it in O(log n). The basic code points
-// fill the rest in order.
+// insertions and the basic code points fill the slots left free; the free slots' bits
+// find it in O(log n), touching one cache line beyond the small tree of block counts. The
+// basic code points fill the rest in order.
 template <class TUnit>
 void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* input,
-                   const TRecord* records, std::uint32_t* tree, std::uint64_t* taken, TUnit* output,
+                   const TRecord* records, TRankedBits& free, TUnit* output,
                    std::uint8_t* caseFlags) noexcept {
-  const std::uint64_t size = total;
-  for (std::uint64_t x = 1; x <= size; ++x)
-    tree[x - 1] = static_cast<std::uint32_t>(x & (0 - x));
-  std::fill(taken, taken + (size + 63) / 64, std::uint64_t{0});
-  const std::uint64_t top = std::bit_floor(size);
+  free.SetFirst(total);
   for (std::uint32_t r = total - b; r-- > 0;) {
-    std::uint32_t rank = records[r].Index;
-    std::uint64_t slot = 0;
-    for (std::uint64_t step = top; step > 0; step >>= 1) {
-      if (slot + step <= size && tree[slot + step - 1] <= rank) {
-        slot += step;
-        rank -= tree[slot - 1];
-      }
-    }
-    for (std::uint64_t x = slot + 1; x <= size; x += x & (0 - x))
-      --tree[x - 1];
-    taken[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    const std::uint64_t slot = free.Select(records[r].Index);
+    free.Clear(slot);
     const std::uint32_t value = records[r].ValueAndFlag;
     if (output != nullptr) {
       output[slot] = static_cast<TUnit>(value & ((1u << RecordFlagBit) - 1));
@@ -72,7 +59,7 @@ void PlaceRecorded(std::uint32_t total, std::uint32_t b, const unsigned char* in
   }
   std::uint32_t j = 0;
   for (std::uint64_t slot = 0; j < b; ++slot) {
-    if (taken[slot / 64] >> (slot % 64) & 1) continue;
+    if (!free.Test(slot)) continue;
     if (output != nullptr) output[slot] = static_cast<TUnit>(input[j]);
     if (caseFlags != nullptr) caseFlags[slot] = Flagged(input[j]);
     ++j;
@@ -104,25 +91,26 @@ TPunycodeStatus DecodeOffline(std::uint32_t inputLength, const char* text,
     return pcSuccess;
   }
   // One block: a record per number (each takes one char at least, so this bounds the
-  // positions), the Fenwick tree's counters, a bit per slot.
+  // positions), then the free slots' bits.
   const std::uint32_t numbers = inputLength - (b > 0 ? b + 1 : 0);
   const std::size_t bound = std::size_t{b} + numbers;
   const std::size_t recordBytes = sizeof(TRecord) * numbers;
-  const std::size_t treeBytes = sizeof(std::uint32_t) * bound;
-  const std::size_t takenBytes = sizeof(std::uint64_t) * (bound / 64 + 1);
-  const TScratchBlock block = AllocateScratch(recordBytes + treeBytes + takenBytes);
-  if (!block) return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
+  const TScratchBlock block = AllocateScratch(recordBytes + TRankedBits::BytesFor(bound));
+  if (!block) {
+    if (inputLength > PunycodeFallbackLimit) return pcNoMemory;
+    return DecodeInPlace(inputLength, text, outputLength, output, caseFlags);
+  }
   auto* bytes = static_cast<std::byte*>(block.get());
   auto* records = reinterpret_cast<TRecord*>(bytes);
-  auto* taken = reinterpret_cast<std::uint64_t*>(bytes + recordBytes);
-  auto* tree = reinterpret_cast<std::uint32_t*>(bytes + recordBytes + takenBytes);
+  TRankedBits free;
+  free.Attach(bytes + recordBytes, bound);
   TRecordingPlacer placer{records, b};
   if (const TPunycodeStatus status =
           DecodeNumbers<TUnit, MaxInt>(inputLength, input, b, writing, capacity, placer, out);
       status != pcSuccess) {
     return status;
   }
-  PlaceRecorded(out, b, input, records, tree, taken, output, caseFlags);
+  PlaceRecorded(out, b, input, records, free, output, caseFlags);
   outputLength = out;
   return pcSuccess;
 }
