@@ -1,7 +1,8 @@
-// Times IDNA processing on whole names, appended into one reused buffer as a caller
-// converting many names would: public-suffix-list names that hold non-ASCII, "www.<label>.<tld>"
-// names of mixed scripts, and ASCII names beside a plain copy of their bytes; and the display
-// decision on the same names, with either preset, beside ToUnicode, and their skeletons.
+// Times IDNA processing, UTS #46 and IDNA2008, on whole names, appended into one reused buffer
+// as a caller converting many names would: public-suffix-list names that hold non-ASCII,
+// "www.<label>.<tld>" names of mixed scripts, and ASCII names beside a plain copy of their
+// bytes; and the display decision on the same names, with either preset, beside ToUnicode, and
+// their skeletons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,6 +132,24 @@ void Process(benchmark::State& state, const std::vector<std::string>& names) {
   Count(state, names);
 }
 
+// IDNA2008 in one mode, the same way.
+template <TIdna2008Mode Mode>
+void Process2008(benchmark::State& state, const std::vector<std::string>& names) {
+  std::string result;
+  result.reserve(1024);
+  const TIdna2008Options options{Mode, /*MapFirst=*/false};
+  for (auto _ : state) {
+    for (const auto& name : names) {
+      result.clear();
+      TIdna2008Errors errors;
+      AppendIdna2008ToAscii(result, name, errors, options);
+      benchmark::DoNotOptimize(result.data());
+      benchmark::DoNotOptimize(errors);
+    }
+  }
+  Count(state, names);
+}
+
 // What processing an ASCII name is measured against: its bytes appended as they are.
 void Copy(benchmark::State& state, const std::vector<std::string>& names) {
   std::string result;
@@ -150,6 +169,13 @@ void IdnaToAsciiRow(benchmark::State& state, const std::vector<std::string>* nam
 }
 void IdnaToUnicodeRow(benchmark::State& state, const std::vector<std::string>* names) {
   Process<AppendIdnaToUnicode>(state, *names);
+}
+void Idna2008ToAsciiRegistrationRow(benchmark::State& state,
+                                    const std::vector<std::string>* names) {
+  Process2008<imRegistration>(state, *names);
+}
+void Idna2008ToAsciiLookupRow(benchmark::State& state, const std::vector<std::string>* names) {
+  Process2008<imLookup>(state, *names);
 }
 void CopyRow(benchmark::State& state, const std::vector<std::string>* names) {
   Copy(state, *names);
@@ -256,6 +282,10 @@ const bool Registered = [] {
     benchmark::RegisterBenchmark(("IdnaToAsciiRow" + suffix).c_str(), IdnaToAsciiRow, corpus.Names);
     benchmark::RegisterBenchmark(("IdnaToUnicodeRow" + suffix).c_str(), IdnaToUnicodeRow,
                                  corpus.Ascii);
+    benchmark::RegisterBenchmark(("Idna2008ToAsciiRegistrationRow" + suffix).c_str(),
+                                 Idna2008ToAsciiRegistrationRow, corpus.Names);
+    benchmark::RegisterBenchmark(("Idna2008ToAsciiLookupRow" + suffix).c_str(),
+                                 Idna2008ToAsciiLookupRow, corpus.Names);
   }
   benchmark::RegisterBenchmark("CopyRow/ascii-names", CopyRow, &AsciiNames);
   for (const bool toAscii : {true, false}) {

@@ -206,6 +206,23 @@ def idna_table(results):
     return lines
 
 
+def idna2008_table(results):
+    """IDNA2008's ToASCII in both modes beside UTS #46's on the same names, against 1.5 times
+    UTS #46's time."""
+    lines = ["| names | `AppendIdnaToAscii` | registration | lookup | target | met |",
+             "|---|---:|---:|---:|---:|---|"]
+    for corpus, what in IDNA_NAMES.items():
+        uts46 = ns_per_item(results["IdnaToAsciiRow/{}".format(corpus)])
+        modes = [ns_per_item(results["Idna2008ToAscii{}Row/{}".format(mode, corpus)])
+                 for mode in ("Registration", "Lookup")]
+        goal = 1.5 * uts46
+        worst = max(modes)
+        met = "yes" if worst <= goal else "no ({:.2f}×)".format(worst / goal)
+        lines.append("| {} | {:,.1f} | {:,.1f} | {:,.1f} | {:,.1f} | {} |".format(
+            what, uts46, modes[0], modes[1], goal, met))
+    return lines
+
+
 def display_table(results):
     lines = ["| names | `AppendIdnaToUnicode` | default display | strict display | strict / "
              "ToUnicode | `Skeleton` |", "|---|---:|---:|---:|---:|---:|"]
@@ -436,6 +453,11 @@ def main():
         "its own public-suffix-list names (7.5 code points on average) and mixed-script names; "
         "ours are listed in `bench/IdnaBench.cpp` (the public-suffix-list names average 5.7 code "
         "points).",
+        "",
+        "IDNA2008 (`AppendIdna2008ToAscii`), ns per name, in both modes beside UTS #46's "
+        "`AppendIdnaToAscii` on the same names; the target is 1.5 times UTS #46's time:",
+        "",
+    ] + idna2008_table(results) + [
         "",
         "The display decision, ns per name, on the same names as ToUnicode meets them (their "
         "ASCII forms), each appended into one reused buffer; the aim is the strict decision "

@@ -36,8 +36,10 @@ struct TSettings {
   bool Raw = false;              // -a and -u by RFC 3492 alone, without IDNA processing
   bool IdnaOptionGiven = false;  // --strict or --transitional
   TIdnaOptions Idna;             // the processing of -a and -u
-  bool Strict = false;           // --strict: -a, -u: a final full stop is the root;
-                                 // --display: the strict policy
+  bool Idna2008 = false;         // -a and -u by IDNA2008 instead (--idna2008, --register)
+  TIdna2008Mode Idna2008Mode = imLookup;
+  bool Strict = false;  // --strict: -a, -u: a final full stop is the root;
+                        // --display: the strict policy
   TInputKind Input = ikName;
   bool Explain = false;        // --display: each kept label's reasons to standard error
   std::string_view KnownFile;  // --display: the known names, one a line
@@ -149,6 +151,15 @@ std::string SetTransitional(TSettings& settings, std::string_view) {
   return {};
 }
 
+template <TIdna2008Mode Mode>
+std::string SetIdna2008(TSettings& settings, std::string_view) {
+  if (settings.Idna2008 && settings.Idna2008Mode != Mode)
+    return "choose one of --idna2008 and --register";
+  settings.Idna2008 = true;
+  settings.Idna2008Mode = Mode;
+  return {};
+}
+
 std::string SetLineBuffered(TSettings& settings, std::string_view) {
   settings.LineBuffered = true;
   return {};
@@ -195,6 +206,12 @@ constexpr TOption Options[] = {
      SetTransitional},
     {'\0', "raw", nullptr,
      "-a, -u: RFC 3492 alone, without IDNA processing\n(no mapping, no checks)", SetRaw},
+    {'\0', "idna2008", nullptr,
+     "-a, -u: IDNA2008 lookup, as a resolver checks a\nname (RFC 5891), without UTS #46 mapping",
+     SetIdna2008<imLookup>},
+    {'\0', "register", nullptr,
+     "-a, -u: IDNA2008 registration, as a registry\nchecks a name: every rule, no mapping",
+     SetIdna2008<imRegistration>},
     {'\0', "url", nullptr,
      "-a, -u: each line a URL; only its host is converted,\n"
      "by the URL Standard's host parser",
@@ -228,6 +245,10 @@ constexpr const char* HelpDetails =
     "full stops separate labels, and every label is checked; then, as in URLs, a\n"
     "space, \"/\", \":\", \"@\", \"%\", controls and the like are errors. --raw converts\n"
     "by RFC 3492 alone instead: each label as it stands, and nothing checked.\n"
+    "--idna2008 and --register follow IDNA2008 itself: nothing is mapped (write\n"
+    "names in lower case and NFC), symbols and punctuation are refused, and\n"
+    "--register also applies the rules that registries apply (no \"-\" first or\n"
+    "last, the contextual rules such as \"\xC2\xB7\" only between two \"l\").\n"
     "--url converts only the host of each URL (IPv4 and IPv6 addresses written as\n"
     "URLs write them), --email the domain of each address. -e and -d note on\n"
     "standard error a text that starts with \"xn--\", which is no Punycode text.\n"
@@ -250,6 +271,7 @@ constexpr const char* HelpDetails =
     "  punycode: line 5: \":\" is not allowed in a domain name\n"
     "  punycode: line 5: looks like a URL: use --url\n"
     "  punycode: line 6: host \"1.2.3.09\": not a valid IPv4 address\n"
+    "  punycode: line 8: a character that IDNA2008 disallows (--register)\n"
     "  punycode: name 2: bad input\n"
     "  punycode: line 9: longer than 16777216 bytes (see --max-line)\n"
     "Lines, NAMEs and bytes are counted from 1; the byte is the first one of the\n"
@@ -737,6 +759,8 @@ class TConverter {
         FStrict(settings.Strict),
         FInput(settings.Input),
         FIdna(settings.Idna),
+        FIdna2008(settings.Idna2008),
+        FIdna2008Options{settings.Idna2008Mode, /*MapFirst=*/false, /*AllFullStops=*/false},
         FMaxLine(settings.MaxLine),
         FExplain(settings.Explain) {
     std::snprintf(FTooLongText, sizeof FTooLongText, "longer than %zu bytes (see --max-line)",
@@ -825,6 +849,23 @@ class TConverter {
     return true;
   }
 
+  // IDNA2008 instead (--idna2008, --register): a name in error is reported in words.
+  bool Process2008(std::string& out, std::string_view text) {
+    TIdna2008Errors errors = 0;
+    if (FMode == cmToAscii) {
+      AppendIdna2008ToAscii(out, text, errors, FIdna2008Options);
+    } else {
+      AppendIdna2008ToUnicode(out, text, errors, FIdna2008Options);
+    }
+    if (errors == 0) return true;
+    FMessage = Idna2008ErrorText(errors);
+    if (const std::string_view hint = LooksLike(text); !hint.empty()) {
+      FMessage += '\n';
+      FMessage += hint;
+    }
+    return Fail({FMessage});
+  }
+
   // One final full stop of the four is the root of a fully qualified name: checked without
   // it, written as "." after the rest.
   static std::size_t RootLength(std::string_view text) {
@@ -839,6 +880,7 @@ class TConverter {
   // IDNA processing, then the URL Standard's forbidden domain code points; a name in error
   // is reported label by label in words.
   bool Process(std::string& out, std::string_view text) {
+    if (FIdna2008) return Process2008(out, text);
     const std::size_t root = FStrict ? RootLength(text) : 0;
     const std::string_view name = text.substr(0, text.size() - root);
     const std::size_t start = out.size();
@@ -1009,6 +1051,8 @@ class TConverter {
   bool FStrict;
   TInputKind FInput;
   TIdnaOptions FIdna;
+  bool FIdna2008;
+  TIdna2008Options FIdna2008Options;
   std::size_t FMaxLine;
   bool FExplain;
   TDisplayOptions FDisplay;
@@ -1238,6 +1282,14 @@ int Run(int argc, char** argv) {
   }
   if ((settings.Explain || !settings.KnownFile.empty()) && settings.Mode != cmDisplay) {
     return UsageError("--explain and --known go with --display");
+  }
+  if (settings.Idna2008 && settings.Mode != cmToAscii && settings.Mode != cmToUnicode) {
+    return UsageError("--idna2008 and --register go with -a and -u");
+  }
+  if (settings.Idna2008 && (settings.IdnaOptionGiven || settings.Raw || settings.Input != ikName)) {
+    return UsageError(
+        "--idna2008 and --register leave out --strict, --transitional, --raw, --url and "
+        "--email");
   }
   if (settings.IdnaOptionGiven && settings.Raw) {
     return UsageError("--strict and --transitional choose IDNA processing, which --raw leaves out");

@@ -250,9 +250,9 @@ struct TIdnaOptions {
   bool IgnoreInvalidPunycode = false;  // an "xn--" label that does not decode is no error
 };
 
-// What a resolver, a registry or any program that wants a host name and nothing else checks
-// beyond the defaults: only letters, digits and "-" in ASCII, hyphens not first, last or in
-// the 3rd and 4th places, and the DNS lengths.
+// What a program that wants a host name and nothing else checks beyond the defaults: only
+// letters, digits and "-" in ASCII, hyphens not first, last or in the 3rd and 4th places, and
+// the DNS lengths. It still accepts what IDNA2008 refuses; registries use Idna2008ToAscii.
 inline constexpr TIdnaOptions StrictIdnaOptions{
     /*CheckHyphens=*/true,          /*CheckBidi=*/true,
     /*CheckJoiners=*/true,          /*UseStd3AsciiRules=*/true,
@@ -494,6 +494,87 @@ PUNYCODE_EXPORT void AppendIdnaToDisplay(std::string& result, std::string_view n
 // The reasons in words, as a short list ("mixes scripts, mixes numbering systems"): for
 // people, not for parsing. "" for 0; bits that name no reason are left out.
 [[nodiscard]] PUNYCODE_EXPORT std::string DisplayReasonText(TDisplayReasons reasons);
+
+// IDNA2008 as RFC 5891 defines it, beside the UTS #46 processing above: the derived property
+// of RFC 5892 (Unicode 17.0.0), its contextual rules, the Bidi rule of RFC 5893, the hyphen
+// rules, no leading combining mark, NFC, and the DNS lengths. A name is split at U+002E only;
+// one final full stop, the root, is kept and not counted. Registries use imRegistration;
+// resolvers imLookup, or the UTS #46 routines above, which browsers follow.
+
+// Which protocol of RFC 5891 to follow.
+enum TIdna2008Mode : std::uint8_t {
+  imRegistration,  // what a registry accepts: labels as they are, every rule applied
+  imLookup,        // what a resolver looks up: ASCII labels folded to lower case, the hyphens
+                   // at either end and the CONTEXTO rules left to the registry
+};
+
+// The errors of one conversion, one bit per rule that failed; 0 when there is none.
+using TIdna2008Errors = std::uint32_t;
+
+enum TIdna2008Error : std::uint32_t {
+  i8Disallowed = 1u << 0,    // a DISALLOWED code point (also an ill-formed UTF-8 sequence)
+  i8Unassigned = 1u << 1,    // a code point unassigned in Unicode 17.0.0
+  i8UpperCase = 1u << 2,     // an ASCII capital: anywhere in registration, in a U-label in lookup
+  i8NotNfc = 1u << 3,        // a label not in Normalization Form C
+  i8HyphenPair = 1u << 4,    // "--" in the 3rd and 4th places, other than an A-label's "xn--"
+  i8HyphenEdge = 1u << 5,    // "-" first or last (registration)
+  i8LeadingMark = 1u << 6,   // a label that starts with a combining mark
+  i8ContextJ = 1u << 7,      // a ZERO WIDTH JOINER or NON-JOINER out of its context
+  i8ContextO = 1u << 8,      // a CONTEXTO character out of its context (registration)
+  i8Bidi = 1u << 9,          // a label of a name with right-to-left text breaks the Bidi rule
+  i8Punycode = 1u << 10,     // an "xn--" label that does not decode, or decodes to ASCII only
+  i8ALabel = 1u << 11,       // an "xn--" label that its U-label does not encode back to
+  i8EmptyLabel = 1u << 12,   // an empty label other than the root
+  i8LabelLength = 1u << 13,  // a label longer than 63 octets in ASCII form
+  i8NameLength = 1u << 14,   // a name empty or longer than 253 octets in ASCII form
+};
+
+// The conversion's settings: the mode, for lookup whether to map first, and which full
+// stops separate labels.
+struct TIdna2008Options {
+  TIdna2008Mode Mode = imRegistration;
+  // imLookup only (registration never maps): apply the UTS #46 mapping (case folding,
+  // compatibility forms, ignorable characters removed, the other full stops to U+002E) and
+  // NFC to the name first, as RFC 5891 section 5.2 lets a resolver do.
+  bool MapFirst = false;
+  // Either mode: U+3002, U+FF0E and U+FF61 separate labels as U+002E does, as RFC 3490
+  // section 3.1 has it and JSON Schema's "idn-hostname" takes it; the results hold U+002E.
+  bool AllFullStops = false;
+};
+
+// The name in ASCII form: every label that is not ASCII as "xn--" and its Punycode text.
+// name is UTF-8, read whole. The result is the converted name also when errors is not 0;
+// errors says whether it may be used. Every call assigns errors.
+[[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ToAscii(std::string_view name,
+                                                          TIdna2008Errors& errors,
+                                                          TIdna2008Mode mode = imRegistration);
+// The name in Unicode form (UTF-8): every valid A-label decoded, any other "xn--" label
+// left as it is, so that a faulty label never shows as what it is not. As above.
+[[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ToUnicode(std::string_view name,
+                                                            TIdna2008Errors& errors,
+                                                            TIdna2008Mode mode = imRegistration);
+
+// The two above with their settings in full (MapFirst included).
+[[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ToAscii(std::string_view name,
+                                                          TIdna2008Errors& errors,
+                                                          const TIdna2008Options& options);
+[[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ToUnicode(std::string_view name,
+                                                            TIdna2008Errors& errors,
+                                                            const TIdna2008Options& options);
+
+// As the two above, appending the result to result instead of returning it, so that a caller
+// converting many names can reuse one buffer. result is never cleared; errors is assigned.
+PUNYCODE_EXPORT void AppendIdna2008ToAscii(std::string& result, std::string_view name,
+                                           TIdna2008Errors& errors,
+                                           const TIdna2008Options& options = {});
+PUNYCODE_EXPORT void AppendIdna2008ToUnicode(std::string& result, std::string_view name,
+                                             TIdna2008Errors& errors,
+                                             const TIdna2008Options& options = {});
+
+// One short sentence per error bit set, in the order of the bits, joined by "; ":
+// "a character that IDNA2008 disallows; a label longer than 63 octets"; "" for 0. Bits that
+// name no error are left out.
+[[nodiscard]] PUNYCODE_EXPORT std::string Idna2008ErrorText(TIdna2008Errors errors);
 
 // URL hosts and e-mail addresses: names as they arrive inside other text.
 

@@ -243,6 +243,20 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          (void)EmailToAscii("user@" + name, errors);
          (void)EmailToUnicode("us\u00E9r@" + name, errors);
        }},
+      {"IDNA2008",
+       [](const std::string& name) {
+         TIdna2008Errors errors = 0;
+         (void)Idna2008ToAscii(name, errors);
+         (void)Idna2008ToUnicode(name, errors, imLookup);
+         TIdna2008Options options;
+         options.Mode = imLookup;
+         options.MapFirst = true;
+         options.AllFullStops = true;
+         std::string out;
+         AppendIdna2008ToAscii(out, name, errors, options);
+         AppendIdna2008ToUnicode(out, name, errors, options);
+         (void)Idna2008ErrorText(errors | i8Bidi);
+       }},
       {"C interface",
        [](const std::string& name) {
          std::vector<char> out(4 * name.size() + 64);

@@ -18,9 +18,9 @@ MAN_PAGE = os.environ.get("PUNYCODE_MAN_PAGE", "")  # the configured punycode.1,
 # Every option, as --help lists it.
 OPTIONS = [("-a", "--to-ascii"), ("-u", "--to-unicode"), ("-e", "--encode"), ("-d", "--decode"),
            (None, "--display"), (None, "--skeleton"), (None, "--strict"), (None, "--explain"),
-           (None, "--known"), (None, "--transitional"), (None, "--raw"), (None, "--url"),
-           (None, "--email"), (None, "--line-buffered"), (None, "--max-line"), ("-h", "--help"),
-           ("-V", "--version")]
+           (None, "--known"), (None, "--transitional"), (None, "--raw"), (None, "--idna2008"),
+           (None, "--register"), (None, "--url"), (None, "--email"), (None, "--line-buffered"),
+           (None, "--max-line"), ("-h", "--help"), ("-V", "--version")]
 
 POO = "\U0001F4A9".encode()
 V7 = b"V7: a character that is not allowed in domain names (or bytes that are not UTF-8)"
@@ -272,6 +272,45 @@ class TestIdna(unittest.TestCase):
         self.assertEqual(run("--strict", "B\u00FCcher.example"), (0, b"xn--bcher-kva.example\n", b""))
 
 
+class TestIdna2008(unittest.TestCase):
+    NAMES = ("b\u00FCcher.example\nx\u00B7y.com\r\nExample.COM\n-abc.de\n"
+             "\U0001F44D.example\nxn--bcher-kva.example.").encode()
+
+    def test_register_refuses_what_registries_refuse_in_words(self):
+        code, out, err = run("--register", stdin=self.NAMES)
+        self.assertEqual(out, ("xn--bcher-kva.example\nx\u00B7y.com\r\nExample.COM\n-abc.de\n"
+                               "\U0001F44D.example\nxn--bcher-kva.example.").encode())
+        self.assertEqual(err.decode().splitlines(), [
+            'punycode: line 2: a character out of the context its rule asks for '
+            '(such as "\u00B7" outside "l\u00B7l")',
+            "punycode: line 3: an upper-case letter (a name is registered in lower case)",
+            'punycode: line 4: a label that starts or ends with "-"',
+            "punycode: line 5: a character that IDNA2008 disallows"])
+        self.assertEqual(code, 1)
+
+    def test_idna2008_looks_up_what_a_resolver_may_from_a_file(self):
+        with tempfile.TemporaryFile() as names:
+            names.write(self.NAMES)
+            names.seek(0)
+            done = subprocess.run([BINARY, "--idna2008"], stdin=names, capture_output=True,
+                                  timeout=DEADLINE)
+        self.assertEqual(done.stdout, ("xn--bcher-kva.example\nxn--xy-0ea.com\r\nexample.com\n"
+                                       "-abc.de\n\U0001F44D.example\nxn--bcher-kva.example.").encode())
+        self.assertEqual(done.stderr, b"punycode: line 5: a character that IDNA2008 disallows\n")
+        self.assertEqual(done.returncode, 1)
+
+    def test_to_unicode_decodes_only_valid_a_labels(self):
+        self.assertEqual(run("-u", "--register", "xn--bcher-kva.example", "xn--ls8h.la"),
+                         (1, "b\u00FCcher.example\nxn--ls8h.la\n".encode(),
+                          b"punycode: name 2: a character that IDNA2008 disallows\n"))
+
+    def test_uts46_still_accepts_what_idna2008_refuses(self):
+        for name in ("\U0001F44D.example", "x\u00B7y.com", "a\u3003b.com"):
+            with self.subTest(name):
+                self.assertEqual(run(name)[0], 0)
+                self.assertEqual(run("--register", name)[0], 1)
+
+
 PAYPAL = "p\u0430ypal.com"  # a Cyrillic a
 APPLE = "\u0430\u0440\u0440\u04CF\u0435.com"  # all Cyrillic
 
@@ -441,6 +480,15 @@ class TestStatusesAndUsage(unittest.TestCase):
             (["-u", "--known", "names.txt"], b"--explain and --known go with --display"),
             (["--display", "--known"], b"option '--known' needs a FILE"),
             (["--display", "--skeleton"], b"choose one of -a, -u, -e, -d, --display and --skeleton"),
+            (["--idna2008", "-d"], b"--idna2008 and --register go with -a and -u"),
+            (["--display", "--register"], b"--idna2008 and --register go with -a and -u"),
+            (["--idna2008", "--register"], b"choose one of --idna2008 and --register"),
+            (["--register", "--strict"],
+             b"--idna2008 and --register leave out --strict, --transitional, --raw, --url and "
+             b"--email"),
+            (["--idna2008", "--url"],
+             b"--idna2008 and --register leave out --strict, --transitional, --raw, --url and "
+             b"--email"),
             (["--raw", "--transitional"],
              b"--strict and --transitional choose IDNA processing, which --raw leaves out"),
         ]

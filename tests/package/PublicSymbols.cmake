@@ -7,7 +7,8 @@ set(public PunycodeStatusName PunycodeEncode PunycodeDecode DomainToAscii Domain
     IdnaToAscii IdnaToUnicode AppendIdnaToAscii AppendIdnaToUnicode IdnaErrorCodes
     RestrictionLevelOf Skeleton AreConfusable IdnaToDisplay AppendIdnaToDisplay
     DisplayLabelReasons DisplayReasonText TKnownNames
-    IdnaErrorText UrlHostToAscii UrlHostToUnicode EmailToAscii EmailToUnicode)
+    IdnaErrorText UrlHostToAscii UrlHostToUnicode EmailToAscii EmailToUnicode
+    Idna2008ToAscii Idna2008ToUnicode AppendIdna2008ToAscii AppendIdna2008ToUnicode Idna2008ErrorText)
 set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCodeIdnaToUnicode
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
     PunyCodeIdnaToAsciiColumn PunyCodeIdnaToUnicodeColumn PunyCodeDomainToAsciiColumn

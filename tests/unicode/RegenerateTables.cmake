@@ -6,7 +6,8 @@ execute_process(COMMAND "${PYTHON}" "${GENERATOR}" "${DATA}" "${OUTPUT}" RESULT_
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the table generator failed (${status})")
 endif()
-foreach(name UnicodeTables.h UnicodeTables.cpp SecurityTables.h SecurityTables.cpp)
+foreach(name UnicodeTables.h UnicodeTables.cpp SecurityTables.h SecurityTables.cpp Idna2008Tables.h
+             Idna2008Tables.cpp)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUTPUT}/${name}"
                           "${COMMITTED}/${name}" RESULT_VARIABLE differs)
   if(differs)
