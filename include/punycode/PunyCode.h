@@ -405,6 +405,8 @@ enum TDisplayReason : std::uint32_t {
   drDotlessWithMark = 1u << 12,  // a dotless i or j with a mark on it
   drForeignMark = 1u << 13,      // an Arabic or Hebrew mark on a letter of another script
   drKnownLookAlike = 1u << 14,   // looks like one of the known names without being it
+  drDeviation = 1u << 15,        // Idna.Transitional: a decoded sharp s, final sigma or joiner,
+                                 // which leads to another name once typed again
 };
 
 namespace Detail {

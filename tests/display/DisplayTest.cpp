@@ -154,6 +154,21 @@ TEST(Display, OptionsChooseTheLevelAndTurnSingleChecksOff) {
                  options);
 }
 
+// Under transitional processing a decoded sharp s or final sigma would lead elsewhere once
+// the shown name is typed again, so its label keeps the "xn--" form it came in; typed as
+// Unicode, the name is mapped and has no such label.
+TEST(Display, TransitionalProcessingKeepsDecodedDeviationsInAscii) {
+  for (const TDisplayOptions& preset : {DefaultDisplayOptions, StrictDisplayOptions}) {
+    TDisplayOptions options = preset;
+    options.Idna.Transitional = true;
+    ExpectDisplays({{"xn--fa-hia.de", "xn--fa-hia.de", drDeviation},
+                    {"fa\u00DF.de", "fass.de", 0},
+                    {"xn--bcher-kva.de", "b\u00FCcher.de", 0}},
+                   options);
+  }
+  ExpectDisplays({{"xn--fa-hia.de", "fa\u00DF.de", 0}}, DefaultDisplayOptions);
+}
+
 TEST(Display, PresetsDifferAsDocumented) {
   EXPECT_EQ(DefaultDisplayOptions.Level, rlModeratelyRestrictive);
   EXPECT_EQ(StrictDisplayOptions.Level, rlHighlyRestrictive);

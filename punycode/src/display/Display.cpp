@@ -16,6 +16,7 @@
 #include "display/Security.h"
 #include "text/CodePoints.h"
 #include "text/Utf8.h"
+#include "unicode/UnicodeData.h"
 
 namespace PunyCode {
 namespace Detail {
@@ -201,6 +202,19 @@ constexpr TScriptDomains ScriptDomains[] = {
   return false;
 }
 
+// True when a label of ToUnicode's result holds a deviation character (sharp s, final sigma,
+// the zero-width joiners): decoded from an "xn--" label it stays, but transitional processing
+// maps it away when the shown name is typed again, which would then lead to another name.
+[[nodiscard]] bool HoldsDeviation(std::string_view label) noexcept {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(label.data());
+  for (std::size_t pos = 0; pos < label.size();) {
+    bool valid = true;
+    const char32_t c = NextUtf8(bytes, label.size(), pos, valid);
+    if (IdnaMappingOf(c).Status == isDeviation) return true;
+  }
+  return false;
+}
+
 // The reasons of one label that is not ASCII.
 [[nodiscard]] TDisplayReasons LabelReasons(const TLabelFacts& facts, const TDisplayOptions& options,
                                            std::string_view tld, const TScriptSet& tldScripts,
@@ -313,6 +327,7 @@ TDisplayReasons DecideLabels(std::string_view unicode, const TDisplayOptions& op
     const std::string_view label = unicode.substr(labels[k].Begin, labels[k].End - labels[k].Begin);
     labels[k].Reasons = LabelReasons(k == count - 1 ? lastFacts : AnalyseLabel(label, scratch),
                                      options, tld, tldScripts, last.Ascii);
+    if (options.Idna.Transitional && HoldsDeviation(label)) labels[k].Reasons |= drDeviation;
   }
   if (options.KnownNames != nullptr) CheckKnownNames(unicode, labels, count, *options.KnownNames);
   TDisplayReasons reasons = 0;
@@ -536,6 +551,7 @@ std::string DisplayReasonText(TDisplayReasons reasons) {
       "a dotless i or j with a mark",
       "an Arabic or Hebrew mark on another script",
       "looks like a known name",
+      "a character that transitional processing maps to another name",
   };
   std::string text;
   for (std::size_t k = 0; k < std::size(Words); ++k) {
