@@ -227,7 +227,8 @@ enum TPunyCodeDisplayReason {
   pdProlongedSound = 1 << 11,  /* U+30FC not after a kana */
   pdDotlessWithMark = 1 << 12, /* a dotless i or j with a mark on it */
   pdForeignMark = 1 << 13,     /* an Arabic or Hebrew mark on a letter of another script */
-  pdKnownLookAlike = 1 << 14   /* looks like one of the known names without being it */
+  pdKnownLookAlike = 1 << 14,  /* looks like one of the known names without being it */
+  pdDeviation = 1 << 15        /* pfTransitional: a decoded sharp s, final sigma or joiner */
 };
 
 /* Names the caller trusts (PunyCode::TKnownNames): a name that looks like one of them without

@@ -39,11 +39,11 @@ static_assert(
 static_assert(SameValues({pdIdnaError, pdRestricted, pdMixedScripts, pdMixedNumbers, pdRepeatedMark,
                           pdManyMarks, pdHiddenMark, pdLatinBesideCjk, pdWholeScript,
                           pdDigitLookAlikes, pdPunctuationLike, pdProlongedSound, pdDotlessWithMark,
-                          pdForeignMark, pdKnownLookAlike},
+                          pdForeignMark, pdKnownLookAlike, pdDeviation},
                          {drIdnaError, drRestricted, drMixedScripts, drMixedNumbers, drRepeatedMark,
                           drManyMarks, drHiddenMark, drLatinBesideCjk, drWholeScript,
                           drDigitLookAlikes, drPunctuationLike, drProlongedSound, drDotlessWithMark,
-                          drForeignMark, drKnownLookAlike}));
+                          drForeignMark, drKnownLookAlike, drDeviation}));
 static_assert(SameValues({p8Disallowed, p8Unassigned, p8UpperCase, p8NotNfc, p8HyphenPair,
                           p8HyphenEdge, p8LeadingMark, p8ContextJ, p8ContextO, p8Bidi, p8Punycode,
                           p8ALabel, p8EmptyLabel, p8LabelLength, p8NameLength},
