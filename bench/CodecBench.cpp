@@ -23,15 +23,17 @@ using PunyCodeBench::TCorpus;
 // paths are held to.
 enum TWay : std::uint8_t { wyChosen, wyInPlace };
 
-TPunycodeStatus Encode(TWay way, const std::u16string& label, std::uint32_t& length,
+template <class TLabel>
+TPunycodeStatus Encode(TWay way, const TLabel& label, std::uint32_t& length,
                        char* output = nullptr) {
   const auto size = static_cast<std::uint32_t>(label.size());
   return way == wyChosen ? PunycodeEncode(size, label.data(), length, output)
                          : EncodeVia(cpEncodeInPlace, size, label.data(), length, output);
 }
 
+template <class TUnit = char16_t>
 TPunycodeStatus Decode(TWay way, const std::string& text, std::uint32_t& length,
-                       char16_t* output = nullptr) {
+                       TUnit* output = nullptr) {
   const auto size = static_cast<std::uint32_t>(text.size());
   return way == wyChosen ? PunycodeDecode(size, text.data(), length, output)
                          : DecodeVia(cpDecodeInPlace, size, text.data(), length, output);
@@ -47,10 +49,11 @@ void Count(benchmark::State& state, std::size_t items, std::size_t bytes) {
                                                          benchmark::Counter::kInvert);
 }
 
-std::size_t UnitBytes(const std::vector<std::u16string>& labels) {
+template <class TLabel>
+std::size_t UnitBytes(const std::vector<TLabel>& labels) {
   std::size_t bytes = 0;
   for (const auto& label : labels)
-    bytes += 2 * label.size();
+    bytes += sizeof(label[0]) * label.size();
   return bytes;
 }
 
@@ -73,7 +76,8 @@ std::string EncodeOrDie(const std::u16string& label) {
 }
 
 // Measure, then write into a buffer of the measured length: the two calls of the domain layer.
-void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& labels, TWay way) {
+template <class TLabel>
+void EncodePairs(benchmark::State& state, const std::vector<TLabel>& labels, TWay way) {
   std::string buffer;
   for (const auto& label : labels)
     buffer.resize(std::max(buffer.size(), 8 * label.size() + 8));
@@ -93,7 +97,8 @@ void EncodePairs(benchmark::State& state, const std::vector<std::u16string>& lab
 }
 
 // One writing call into a buffer that is large enough, no measuring first.
-void EncodeOnce(benchmark::State& state, const std::vector<std::u16string>& labels, TWay way) {
+template <class TLabel>
+void EncodeOnce(benchmark::State& state, const std::vector<TLabel>& labels, TWay way) {
   std::string buffer(512, '\0');
   for (auto _ : state) {
     for (const auto& label : labels) {
@@ -129,14 +134,15 @@ void DecodeOnce(benchmark::State& state, const std::vector<std::string>& texts, 
   Count(state, texts.size(), TextBytes(texts));
 }
 
+template <class TUnit = char16_t>
 void DecodePairs(benchmark::State& state, const std::vector<std::string>& texts, TWay way) {
-  std::u16string buffer;
+  std::basic_string<TUnit> buffer;
   for (const auto& text : texts)
     buffer.resize(std::max(buffer.size(), text.size()));
   for (auto _ : state) {
     for (const auto& text : texts) {
       std::uint32_t length = 0;
-      if (Decode(way, text, length) != pcSuccess ||
+      if (Decode(way, text, length, static_cast<TUnit*>(nullptr)) != pcSuccess ||
           Decode(way, text, length, buffer.data()) != pcSuccess) {
         state.SkipWithError("decoding failed");
         return;
@@ -176,10 +182,16 @@ std::uint32_t InPlaceLimit(bool many, bool encode) {
 
 struct TScaleInput {
   std::vector<std::u16string> Labels;  // one label
+  std::vector<std::u32string> Wide;    // the same in 32-bit units, once WideScaleInput asks
   std::vector<std::string> Texts;      // its Punycode text
 };
 
-const TScaleInput& ScaleInput(bool many, std::uint32_t length) {
+// Code points in 32-bit units; the corpora's labels hold no surrogates.
+std::u32string Widen(const std::u16string& label) {
+  return std::u32string(label.begin(), label.end());
+}
+
+TScaleInput& ScaleInput(bool many, std::uint32_t length) {
   static std::map<std::pair<bool, std::uint32_t>, TScaleInput> inputs;
   TScaleInput& input = inputs[{many, length}];
   if (input.Labels.empty()) {
@@ -187,6 +199,12 @@ const TScaleInput& ScaleInput(bool many, std::uint32_t length) {
     input.Texts.push_back(EncodeOrDie(input.Labels.front()));
   }
   return input;
+}
+
+const std::vector<std::u32string>& WideScaleInput(bool many, std::uint32_t length) {
+  TScaleInput& input = ScaleInput(many, length);
+  if (input.Wide.empty()) input.Wide.push_back(Widen(input.Labels.front()));
+  return input.Wide;
 }
 
 void RegisterAll() {
@@ -197,6 +215,17 @@ void RegisterAll() {
     auto& corpusTexts = texts.emplace_back();
     for (const auto& label : corpus.Labels)
       corpusTexts.push_back(EncodeOrDie(label));
+  }
+  // The psl labels in 32-bit units, one call and a pair, for the char32_t routines.
+  static std::vector<std::u32string> wide;
+  for (const auto& label : corpora.front().Labels)
+    wide.push_back(Widen(label));
+  for (const TWay way : {wyChosen, wyInPlace}) {
+    const std::string suffix = corpora.front().Name + "/" + WayName(way);
+    benchmark::RegisterBenchmark(("LabelEncodeOnce32/" + suffix).c_str(),
+                                 [way](benchmark::State& state) { EncodeOnce(state, wide, way); });
+    benchmark::RegisterBenchmark(("LabelEncode32/" + suffix).c_str(),
+                                 [way](benchmark::State& state) { EncodePairs(state, wide, way); });
   }
   for (const TWay way : {wyChosen, wyInPlace}) {
     for (std::size_t k = 0; k < corpora.size(); ++k) {
@@ -270,6 +299,18 @@ void RegisterAll() {
         }
       }
     }
+  }
+  // The few-values labels of 1,000 and 10,000 units through the char32_t routines.
+  for (const std::uint32_t length : {1000u, 10'000u}) {
+    const std::string suffix = "few/chosen/" + std::to_string(length);
+    benchmark::RegisterBenchmark(("Scale32Encode/" + suffix).c_str(), [length](
+                                                                          benchmark::State& state) {
+      EncodePairs(state, WideScaleInput(false, length), wyChosen);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Scale32Decode/" + suffix).c_str(), [length](
+                                                                          benchmark::State& state) {
+      DecodePairs<char32_t>(state, ScaleInput(false, length).Texts, wyChosen);
+    })->Unit(benchmark::kMillisecond);
   }
 
   // One huge label of every non-ASCII 16-bit value, 0.1 to 10 million units (its text 0.3 to

@@ -3,11 +3,14 @@
 
   bench/report.py [--min-time SECONDS]
   bench/report.py --smoke BINARY   (CI: run each benchmark of BINARY briefly, fail on any error)
+  bench/report.py --sizes          (only print the size table)
 
 Builds PunyCodeBench (preset "default"), runs each benchmark three times with JSON output,
 and writes from the medians docs/performance.md (the tables), docs/scaling.png (a log-log
 plot of the scaling series, drawn by gnuplot: Debian's gnuplot-nox) and the "Performance"
 section of README.md, between its two marker comments. The machine is named from lscpu.
+The size table comes from a shared build in build/size: the stripped library, and the code
+and tables of each layer, from the symbols of its object files (nm).
 """
 import argparse
 import json
@@ -332,17 +335,83 @@ def plot(series, path):
         subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
 
+# The layers by the folder of their sources under punycode/src; the codec's is an object
+# library of its own.
+LAYERS = ["codec", "text", "domain", "unicode", "idna", "display", "idna2008", "url", "capi"]
+
+
+def layer_of(path):
+    parts = path.replace(os.sep, "/").split("/")
+    if "PunyCodeCodec.dir" in parts:
+        return "codec"
+    if "src" in parts:
+        below = parts[parts.index("src") + 1:]
+        if below and below[0] in LAYERS:
+            return below[0]
+    return "other"
+
+
+def sizes():
+    """The stripped shared library's size and each layer's code and tables, in bytes."""
+    build = os.path.join(ROOT, "build", "size")
+    run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+         "-DBUILD_SHARED_LIBS=ON", "-DPUNYCODE_BUILD_TESTS=OFF", "-DPUNYCODE_BUILD_BENCH=OFF",
+         "-DPUNYCODE_BUILD_DEMO=OFF", "-DPUNYCODE_BUILD_CLI=OFF"], stdout=subprocess.DEVNULL)
+    # From clean, so that no object file of an earlier layout is counted.
+    run(["cmake", "--build", build, "--clean-first", "--target", "punycode"],
+        stdout=subprocess.DEVNULL)
+    library = os.path.realpath(os.path.join(build, "punycode", "libpunycode.so"))
+    with tempfile.TemporaryDirectory() as scratch:
+        stripped = os.path.join(scratch, "libpunycode.so")
+        run(["strip", "--strip-all", "-o", stripped, library])
+        total = os.path.getsize(stripped)
+    code, tables = {}, {}
+    for folder, _, files in os.walk(os.path.join(build, "punycode")):
+        for name in files:
+            if not name.endswith(".o"):
+                continue
+            layer = layer_of(os.path.join(folder, name))
+            out = subprocess.run(["nm", "--defined-only", "-S", os.path.join(folder, name)],
+                                 capture_output=True, text=True, check=True).stdout
+            for line in out.splitlines():
+                fields = line.split()
+                if len(fields) < 4:
+                    continue
+                size, kind = int(fields[1], 16), fields[2]
+                if kind in "tTwW":
+                    code[layer] = code.get(layer, 0) + size
+                elif kind in "rRdDvVuBb":
+                    tables[layer] = tables.get(layer, 0) + size
+    return total, code, tables
+
+
+def size_table(total, code, tables):
+    kb = lambda n: "{:,.1f}".format(n / 1024)
+    lines = ["| part | code (KB) | tables (KB) |", "|---|---:|---:|",
+             "| shared library, stripped | {} in all | |".format(kb(total))]
+    for layer in LAYERS + ["other"]:
+        if layer in code or layer in tables:
+            lines.append("| {} | {} | {} |".format(layer, kb(code.get(layer, 0)),
+                                                   kb(tables.get(layer, 0))))
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--min-time", default="0.5", help="seconds per benchmark (default 0.5)")
     parser.add_argument("--smoke", metavar="BINARY", help="only run BINARY's benchmarks briefly")
+    parser.add_argument("--sizes", action="store_true", help="only print the size table")
     args = parser.parse_args()
     if args.smoke:
         return smoke(args.smoke)
+    if args.sizes:
+        print("\n".join(size_table(*sizes())))
+        return 0
     if shutil.which("gnuplot") is None:
         print("bench/report.py: gnuplot is missing; install it with: apt-get install gnuplot-nox")
         return 1
     results = benchmarks(args.min_time)
+    library_sizes = sizes()
     series = scaling(results)
     os.makedirs(DOCS, exist_ok=True)
     plot(series, os.path.join(DOCS, "scaling.png"))
@@ -413,7 +482,13 @@ def main():
         "non-ASCII 16-bit value, its text 0.3 to 30 MB; IDNA: one label of CJK characters, "
         "0.3 to 30 MB of UTF-8, and its ASCII form):",
         "",
-    ] + huge_table(results)
+    ] + huge_table(results) + [
+        "",
+        "Size, from a shared build (`-DBUILD_SHARED_LIBS=ON`, the same flags): the stripped "
+        "library, and each layer's code and tables as the symbols of its object files give "
+        "them (code shared between object files is counted in each):",
+        "",
+    ] + size_table(*library_sizes)
     with open(os.path.join(DOCS, "performance.md"), "w") as out:
         out.write("# Performance\n\n" + "\n".join(section).replace("docs/scaling.png", "scaling.png")
                   + "\n")

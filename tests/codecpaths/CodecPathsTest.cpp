@@ -24,6 +24,7 @@
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
+#include "codec/shared/UnitRules.h"
 
 namespace {
 
@@ -639,6 +640,58 @@ TEST(CodecPaths, RfcSamples) {
   EXPECT_EQ(samples, 19);
 }
 
+// Code-point labels whose units all fit 16 bits, which the 32-bit encoders narrow, and the
+// same with one unit that does not: a surrogate (refused), or one above 0xFFFF, at each place.
+TEST(CodecPaths, NarrowableCodePointLabels) {
+  std::mt19937_64 rng(0x5EED0A16);
+  TStatusCounts seen;
+  PathRuns().clear();
+  for (std::uint32_t length = 0; length <= TwoRegisterLimit + 2; ++length) {
+    for (int k = 0; k < 40; ++k) {
+      const std::vector<char16_t> narrow = RandomLabel<char16_t>(rng, length);
+      std::vector<char32_t> label(narrow.begin(), narrow.end());
+      for (auto& unit : label) {
+        if (IsSurrogate(unit)) unit = 0x4E00;  // a surrogate only where placed below
+      }
+      CheckEncode<char32_t>(label, rng, seen);
+      if (length == 0) continue;
+      const std::uint32_t at = static_cast<std::uint32_t>(rng() % length);
+      for (const char32_t odd : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x10000},
+                                 char32_t{0x1F600}, char32_t{0xFFFFFFFF}}) {
+        std::vector<char32_t> broken = label;
+        broken[at] = odd;
+        CheckEncode<char32_t>(broken, rng, seen);
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 100);
+  EXPECT_GT(seen[pcBadInput], 100);
+  if (PUNYCODE_SSE2) {
+    EXPECT_GT(PathRuns()[cpEncodeNarrowed], 1000);
+  }
+}
+
+// Long code-point labels of few values, which the per-value encoder takes eight units at a
+// time, with a refused unit in the chunks or in the tail after them.
+TEST(CodecPaths, LongFewValueCodePointLabels) {
+  std::mt19937_64 rng(0x5EED0F32);
+  TStatusCounts seen;
+  constexpr std::array<char32_t, 5> values = {'a', 0x430, 0x431, 0x4E00, 0x1F600};
+  for (const std::uint32_t length : {65u, 200u, 1001u}) {
+    for (const char32_t odd : {char32_t{0}, char32_t{0xD800}, char32_t{0x110000},
+                               char32_t{0x80000000}, char32_t{0xFFFFFFFF}}) {
+      std::vector<char32_t> label(length);
+      for (auto& unit : label)
+        unit = values[rng() % values.size()];
+      if (odd != 0) label[rng() % 2 == 0 ? rng() % length : length - 1] = odd;
+      CheckEncode<char32_t>(label, rng, seen);
+    }
+  }
+  EXPECT_GT(seen[pcSuccess], 5);
+  EXPECT_GT(seen[pcBadInput], 20);
+}
+
 // The registry: every path named once, the platform's paths there exactly when the build has
 // them, and nothing accepted that the build lacks.
 TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
@@ -658,6 +711,8 @@ TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
   }
   EXPECT_EQ(has(cpEncodeOneRegister), PUNYCODE_SSE2 != 0);
   EXPECT_EQ(has(cpEncodeTwoRegisters), PUNYCODE_SSE2 != 0);
+  EXPECT_EQ(has(cpEncodeNarrowed), PUNYCODE_SSE2 != 0);
+  EXPECT_FALSE(Accepts(cpEncodeNarrowed, cuChar16, 3));
   EXPECT_EQ(Accepts(cpEncodeOneRegister, cuChar16, 3), PUNYCODE_SSE2 != 0);
   EXPECT_FALSE(Accepts(cpEncodeOneRegister, cuChar32, 3));
   EXPECT_FALSE(Accepts(cpEncodeRanked, cuChar16, RankedLimit + 1));
@@ -668,6 +723,8 @@ TEST(CodecPaths, RegistryNamesEveryPathOfTheBuild) {
 // The fast paths' arithmetic against plain division and section 6.1 as written.
 static_assert(Divide(0xFFFFFFFF, 35) == 0xFFFFFFFFu / 35 && Divide(7, 1) == 7);
 static_assert(FastAdapt(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false));
+static_assert(FastAdaptRarely(0xFFFFFFFF, 1, false) == Adapt(0xFFFFFFFF, 1, false) &&
+              DivideRarely(7, 8) == 0 && DivideRarely(8, 8) == 1);
 
 TEST(CodecPaths, ArithmeticMatchesDivision) {
   std::mt19937_64 rng(0x5EEDD1F);
@@ -679,6 +736,7 @@ TEST(CodecPaths, ArithmeticMatchesDivision) {
   for (std::uint32_t d = 1; d < SmallDivisorLimit + 4; ++d) {
     for (const std::uint32_t n : values) {
       ASSERT_EQ(Divide(n, d), n / d) << n << " / " << d;
+      ASSERT_EQ(DivideRarely(n, d), n / d) << n << " / " << d;
       if (d < SmallDivisorLimit) {
         ASSERT_EQ(Divide<SmallDivisorLimit>(n, d), n / d) << n << " / " << d;
       }
@@ -689,6 +747,8 @@ TEST(CodecPaths, ArithmeticMatchesDivision) {
       for (const bool firstTime : {false, true}) {
         const std::uint32_t expected = Adapt(delta, points, firstTime);
         ASSERT_EQ(FastAdapt(delta, points, firstTime), expected)
+            << delta << ", " << points << ", " << firstTime;
+        ASSERT_EQ(FastAdaptRarely(delta, points, firstTime), expected)
             << delta << ", " << points << ", " << firstTime;
         if (points < SmallDivisorLimit) {
           ASSERT_EQ(FastAdapt<SmallDivisorLimit>(delta, points, firstTime), expected)

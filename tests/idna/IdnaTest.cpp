@@ -63,6 +63,8 @@ const TCase Cases[] = {
     {"the bare prefix decodes to an empty label", "xn--", Defaults, "", "P4", "", "P4 X4_2"},
     {"an ACE label with non-ASCII in it", "xn--a-\u00E4.pt", Defaults, "xn--xn--a--gua.pt", "P4",
      "xn--a-\u00E4.pt", "P4"},
+    {"the same with the non-ASCII past the eighth char of the text", "xn--abcdefghij\u00E4k.pt",
+     Defaults, "xn--xn--abcdefghijk-elb.pt", "P4", "xn--abcdefghij\u00E4k.pt", "P4"},
     {"a decoded label must not start with the prefix", "xn--xn--a--gua.pt", Defaults,
      "xn--xn--a--gua.pt", "V4", "xn--a-\u00E4.pt", "V4"},
     {"a decoded label must be in NFC", "xn--u-ccb", Defaults, "xn--u-ccb", "V1", "u\u0308", "V1"},

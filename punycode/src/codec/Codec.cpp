@@ -9,12 +9,14 @@
 // |-----------|----------|----------------|--------------------|-------------------------------|
 // | encode    | char16_t | 1 to 8         | SSE2               | one register                  |
 // | encode    | char16_t | 9 to 16        | SSE2               | two registers                 |
+// | encode    | char32_t | 1 to 16        | SSE2               | narrowed to the two above     |
 // | encode    | any      | 0 to 16        | the others         | ranked                        |
 // | encode    | any      | 17 to 64       | all                | masked                        |
 // | encode    | any      | 65 and more    | all                | per value, for labels of at   |
 // |           |          |                |                    | most 16 distinct non-basic    |
 // |           |          |                |                    | values; else Fenwick          |
-// | decode    | any      | 0 to 32        | all                | on stack                      |
+// | decode    | any      | 0 to 32        | all                | on stack; with case flags,    |
+// |           |          |                |                    | moving                        |
 // | decode    | any      | 33 to 4,096    | all                | moving                        |
 // | decode    | any      | 4,097 and more | all                | offline                       |
 //
@@ -35,6 +37,7 @@
 #include "codec/decode/DecodeOnStack.h"
 #include "codec/encode/EncodeFenwick.h"
 #include "codec/encode/EncodeMasked.h"
+#include "codec/encode/EncodeNarrowed.h"
 #include "codec/encode/EncodeOneRegister.h"
 #include "codec/encode/EncodePerValue.h"
 #include "codec/encode/EncodeRanked.h"
@@ -73,6 +76,10 @@ PUNYCODE_ALWAYS_INLINE TPunycodeStatus EncodeChosen(std::uint32_t inputLength, c
       }
       if (inputLength > OneRegisterLimit && inputLength <= TwoRegisterLimit) {
         return EncodeTwoRegisters<Writing>(inputLength, input, outputLength, output, flags);
+      }
+    } else {
+      if (inputLength >= 1 && inputLength <= TwoRegisterLimit) {
+        return EncodeNarrowed<Writing>(inputLength, input, outputLength, output, flags);
       }
     }
 #endif

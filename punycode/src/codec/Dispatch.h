@@ -21,21 +21,21 @@ PUNYCODE_ALWAYS_INLINE TPunycodeStatus WriteOrMeasure(const char* output, TCall 
   return output != nullptr ? call(std::true_type{}) : call(std::false_type{});
 }
 
-// The on-stack decoder in the variant for the buffers given.
+// The on-stack decoder in the variant for the buffers given. Case flags, which few callers
+// ask for, take the moving decoder instead: the on-stack decoder's variants with them would
+// cost some 12 KB of code for no row that anyone times.
 template <class TUnit>
 PUNYCODE_ALWAYS_INLINE TPunycodeStatus DecodeOnStackAny(std::uint32_t inputLength, const char* text,
                                                         std::uint32_t& outputLength, TUnit* output,
                                                         std::uint8_t* caseFlags) noexcept {
-  if (output != nullptr) {
-    return caseFlags != nullptr ? DecodeOnStack<TUnit, true, true>(inputLength, text, outputLength,
-                                                                   output, caseFlags)
-                                : DecodeOnStack<TUnit, true, false>(inputLength, text, outputLength,
-                                                                    output, nullptr);
+  static_assert(OnStackLimit < SmallDivisorLimit);
+  if (caseFlags != nullptr) {
+    return DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output, caseFlags);
   }
-  return caseFlags != nullptr ? DecodeOnStack<TUnit, false, true>(inputLength, text, outputLength,
-                                                                  nullptr, caseFlags)
-                              : DecodeOnStack<TUnit, false, false>(inputLength, text, outputLength,
-                                                                   nullptr, nullptr);
+  return output != nullptr
+             ? DecodeOnStack<TUnit, true, false>(inputLength, text, outputLength, output, nullptr)
+             : DecodeOnStack<TUnit, false, false>(inputLength, text, outputLength, nullptr,
+                                                  nullptr);
 }
 
 // The moving decoder in the variant for the text's length: below SmallDivisorLimit its

@@ -23,13 +23,14 @@ enum TCodecPath : std::uint8_t {
   cpEncodeInPlace,       // RFC 3492 section 6.3 as written: a scan per distinct value
   cpEncodeOneRegister,   // SSE2 only, 16-bit units: rounds of comparisons in one register
   cpEncodeTwoRegisters,  // SSE2 only, 16-bit units: the same in two registers
+  cpEncodeNarrowed,      // SSE2 only, 32-bit units: narrowed to 16 bits for the two above
   cpEncodeRanked,        // a branch-free rank of each unit among all slots
   cpEncodeMasked,        // sorted once, handled units counted in a mask of positions
   cpEncodePerValue,      // a pass per distinct value, the values gathered in batches
   cpEncodeFenwick,       // sorted once, handled units counted in a Fenwick tree (scratch)
   // Decoders, by the way each code point reaches its place.
   cpDecodeInPlace,  // RFC 3492 section 6.2 as written: the tail moves at each insertion
-  cpDecodeOnStack,  // the same in stack buffers, with fixed-size moves
+  cpDecodeOnStack,  // the same in stack buffers, with fixed-size moves; no case flags
   cpDecodeMoving,   // the tail moves at each insertion, in the caller's buffers
   cpDecodeOffline,  // insertions recorded, then placed by a Fenwick tree (scratch)
 };
@@ -52,6 +53,7 @@ struct TPathRow {
   const char* Name;
   bool Encoder;
   bool Char16Only;  // the register encoders read 16-bit units
+  bool Char32Only;  // the narrowed encoder reads 32-bit ones
   std::uint32_t MinLength;
   std::uint32_t MaxLength;  // units to encode, chars to decode; NoLengthLimit for none
   bool Built;               // false where the build lacks the platform feature it needs
@@ -60,19 +62,21 @@ struct TPathRow {
 inline constexpr std::uint32_t NoLengthLimit = 0xFFFFFFFF;
 
 inline constexpr TPathRow PathTable[] = {
-    {cpEncodeInPlace, "in-place encoder", true, false, 0, NoLengthLimit, true},
-    {cpEncodeOneRegister, "one-register encoder", true, true, 1, OneRegisterLimit,
+    {cpEncodeInPlace, "in-place encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpEncodeOneRegister, "one-register encoder", true, true, false, 1, OneRegisterLimit,
      PUNYCODE_SSE2 != 0},
-    {cpEncodeTwoRegisters, "two-register encoder", true, true, OneRegisterLimit + 1,
+    {cpEncodeTwoRegisters, "two-register encoder", true, true, false, OneRegisterLimit + 1,
      TwoRegisterLimit, PUNYCODE_SSE2 != 0},
-    {cpEncodeRanked, "ranked encoder", true, false, 0, RankedLimit, true},
-    {cpEncodeMasked, "masked encoder", true, false, 0, MaskedLimit, true},
-    {cpEncodePerValue, "per-value encoder", true, false, 0, NoLengthLimit, true},
-    {cpEncodeFenwick, "Fenwick encoder", true, false, 0, NoLengthLimit, true},
-    {cpDecodeInPlace, "in-place decoder", false, false, 0, NoLengthLimit, true},
-    {cpDecodeOnStack, "on-stack decoder", false, false, 0, OnStackLimit, true},
-    {cpDecodeMoving, "moving decoder", false, false, 0, NoLengthLimit, true},
-    {cpDecodeOffline, "offline decoder", false, false, 0, NoLengthLimit, true},
+    {cpEncodeNarrowed, "narrowed encoder", true, false, true, 1, TwoRegisterLimit,
+     PUNYCODE_SSE2 != 0},
+    {cpEncodeRanked, "ranked encoder", true, false, false, 0, RankedLimit, true},
+    {cpEncodeMasked, "masked encoder", true, false, false, 0, MaskedLimit, true},
+    {cpEncodePerValue, "per-value encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpEncodeFenwick, "Fenwick encoder", true, false, false, 0, NoLengthLimit, true},
+    {cpDecodeInPlace, "in-place decoder", false, false, false, 0, NoLengthLimit, true},
+    {cpDecodeOnStack, "on-stack decoder", false, false, false, 0, OnStackLimit, true},
+    {cpDecodeMoving, "moving decoder", false, false, false, 0, NoLengthLimit, true},
+    {cpDecodeOffline, "offline decoder", false, false, false, 0, NoLengthLimit, true},
 };
 
 // One row per path, in the enumeration's order, so that the table is the list of paths.
@@ -102,7 +106,8 @@ static_assert([] {
                                      std::uint32_t length) noexcept {
   const TPathRow* row = PathRowOf(path);
   return row != nullptr && row->Built && (!row->Char16Only || unit == cuChar16) &&
-         length >= row->MinLength && length <= row->MaxLength;
+         (!row->Char32Only || unit == cuChar32) && length >= row->MinLength &&
+         length <= row->MaxLength;
 }
 
 // Every path of this build, encoders first.

@@ -15,6 +15,7 @@
 #include "codec/decode/DecodeOnStack.h"
 #include "codec/encode/EncodeFenwick.h"
 #include "codec/encode/EncodeMasked.h"
+#include "codec/encode/EncodeNarrowed.h"
 #include "codec/encode/EncodeOneRegister.h"
 #include "codec/encode/EncodePerValue.h"
 #include "codec/encode/EncodeRanked.h"
@@ -45,6 +46,11 @@ TPunycodeStatus EncodeThrough(TCodecPath path, std::uint32_t inputLength, const 
       case cpEncodeTwoRegisters:
         if constexpr (sizeof(TUnit) == 2) {
           return EncodeTwoRegisters<Writing>(inputLength, input, outputLength, output, flags);
+        }
+        break;
+      case cpEncodeNarrowed:
+        if constexpr (sizeof(TUnit) == 4) {
+          return EncodeNarrowed<Writing>(inputLength, input, outputLength, output, flags);
         }
         break;
 #endif

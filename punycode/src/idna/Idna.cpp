@@ -5,6 +5,7 @@
 // names, take the paths of IdnaAscii.h instead, which read each byte once.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <punycode/PunyCode.h>
 #include "base/Compiler.h"
+#include "base/Platform.h"
 #include "codec/Codec.h"
 #include "idna/IdnaAscii.h"
 #include "idna/IdnaErrors.h"
@@ -33,21 +35,42 @@ using namespace Detail;
 // cannot be encoded (A3) exactly as a lone UTF-16 surrogate is.
 constexpr char32_t IllFormed = 0xDFFF;
 
+// NFC's quick check (IsNfcQuick) over the mapped code points as they are appended, in the
+// lookups that the mapping makes: where it passes, the name needs no normalising.
+struct TNfcQuick {
+  bool Yes = true;
+  std::uint8_t LastClass = 0;
+
+  // After a run of ASCII, all starters that pass.
+  void Starter() noexcept { LastClass = 0; }
+  void Add(char32_t c) noexcept {
+    const TCharProps props = CharPropsOf(c);
+    Yes = Yes && props.NfcYes && (props.CombiningClass == 0 || props.CombiningClass >= LastClass);
+    LastClass = props.CombiningClass;
+  }
+};
+
 // Step 1, Map, for one code point that is not ASCII.
-void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional) {
+void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional, TNfcQuick& quick) {
   const TIdnaMapping mapping = IdnaMappingOf(c);
+  const auto append = [&](std::u32string_view text) {
+    for (const char32_t m : text)
+      quick.Add(m);
+    out.append(text);
+  };
   switch (mapping.Status) {
     case isMapped:
       if (!transitional) {
-        out.append(mapping.Mapping);
+        append(mapping.Mapping);
         return;
       }
       // A mapping that yields a deviation (U+1E9E to U+00DF) yields its transitional form.
       for (const char32_t m : mapping.Mapping) {
         const TIdnaMapping again = IdnaMappingOf(m);
         if (again.Status == isDeviation) {
-          out.append(again.Mapping);
+          append(again.Mapping);
         } else {
+          quick.Add(m);
           out.push_back(m);
         }
       }
@@ -56,7 +79,7 @@ void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional) {
       return;
     case isDeviation:
       if (transitional) {
-        out.append(mapping.Mapping);
+        append(mapping.Mapping);
         return;
       }
       break;
@@ -65,45 +88,125 @@ void AppendMapped(TCodePointBuffer& out, char32_t c, bool transitional) {
       break;
   }
   // Disallowed code points stay: the validity criteria report them, after normalisation.
+  quick.Add(c);
   out.push_back(c);
 }
 
-// Step 1 for a whole name; returns whether it was all ASCII, and so is in NFC already.
+#if PUNYCODE_SSE2
+// The low eight bytes of chunk, all ASCII, with the letters lowered, as 16-bit units.
+inline __m128i WidenLowered(__m128i chunk) noexcept {
+  const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                      _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+  const __m128i lowered = _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+  return _mm_unpacklo_epi8(lowered, _mm_setzero_si128());
+}
+#endif
+
+// The first full stop of text from start on, or its size.
+std::size_t FindFullStop(std::u32string_view text, std::size_t start) noexcept {
+  std::size_t j = start;
+#if PUNYCODE_SSE2
+  // Four code points at a time: labels are a few of those long.
+  const __m128i stop = _mm_set1_epi32(static_cast<int>(FullStop));
+  for (; j + 4 <= text.size(); j += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, stop)));
+    if (found != 0) return j + static_cast<std::size_t>(std::countr_zero(found)) / 4;
+  }
+#endif
+  for (; j < text.size(); ++j) {
+    if (text[j] == FullStop) return j;
+  }
+  return text.size();
+}
+
+// Copies text to chars when it is all ASCII; returns false otherwise, chars then unspecified.
+bool NarrowAscii(std::u32string_view text, char* chars) noexcept {
+  std::size_t j = 0;
+#if PUNYCODE_SSE2
+  // Eight code points at a time, tested and packed to bytes in the same registers.
+  for (; j + 8 <= text.size(); j += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j + 4));
+    const __m128i above =
+        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi32(static_cast<int>(~0x7Fu)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(above, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i units = _mm_packs_epi32(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(chars + j), _mm_packus_epi16(units, units));
+  }
+#endif
+  for (; j < text.size(); ++j) {
+    if (text[j] >= 0x80) return false;
+    chars[j] = static_cast<char>(text[j]);
+  }
+  return true;
+}
+
+// Step 1 for a whole name; returns whether the result passes NFC's quick check, and so is
+// in NFC already (an ASCII name always does).
 bool MapName(std::string_view name, bool transitional, TCodePointBuffer& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
-  bool ascii = true;
+  TNfcQuick quick;
   for (std::size_t pos = 0; pos < name.size();) {
     if (bytes[pos] < 0x80) {
       // A run of ASCII, written straight into room for the rest of the name.
       out.reserve(out.size() + name.size() - pos);
       char32_t* to = out.end();
+#if PUNYCODE_SSE2
+      // Sixteen bytes at a time while they are all ASCII, as whole names mostly are, then
+      // eight.
+      for (; pos + 16 <= name.size(); pos += 16, to += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+        if (_mm_movemask_epi8(chunk) != 0) break;
+        const __m128i low = WidenLowered(chunk);
+        const __m128i high = WidenLowered(_mm_srli_si128(chunk, 8));
+        auto* wide = reinterpret_cast<__m128i*>(to);
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(wide + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(wide + 3, _mm_unpackhi_epi16(high, zero));
+      }
+      if (pos + 8 <= name.size()) {
+        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + pos));
+        if (_mm_movemask_epi8(chunk) == 0) {
+          const __m128i low = WidenLowered(chunk);
+          const __m128i zero = _mm_setzero_si128();
+          auto* wide = reinterpret_cast<__m128i*>(to);
+          _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
+          _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
+          pos += 8;
+          to += 8;
+        }
+      }
+#endif
       for (; pos < name.size() && bytes[pos] < 0x80; ++pos)
         *to++ = LowerAscii(bytes[pos]);
       out.resize(static_cast<std::size_t>(to - out.begin()));
+      quick.Starter();
       continue;
     }
-    ascii = false;
     bool valid;
     const char32_t c = NextUtf8(bytes, name.size(), pos, valid);
-    AppendMapped(out, valid ? c : IllFormed, transitional);
+    AppendMapped(out, valid ? c : IllFormed, transitional, quick);
   }
-  return ascii;
+  return quick.Yes;
 }
 
 bool MapName(std::u16string_view name, bool transitional, TCodePointBuffer& out) {
   out.reserve(name.size());
-  bool ascii = true;
+  TNfcQuick quick;
   for (std::size_t j = 0; j < name.size(); ++j) {
     const char32_t c = name[j];
     if (c < 0x80) {
       out.push_back(LowerAscii(c));
+      quick.Starter();
       continue;
     }
-    ascii = false;
     // A lone surrogate stays itself: disallowed, as IllFormed is.
-    AppendMapped(out, NextUtf16(name, j), transitional);
+    AppendMapped(out, NextUtf16(name, j), transitional, quick);
   }
-  return ascii;
+  return quick.Yes;
 }
 
 // The processed name: steps 1 to 4 of section 4, with the errors they found. Once an
@@ -123,7 +226,7 @@ class TProcessedName {
     TIdnaErrors bidiErrors = 0;
     bool bidiDomain = false;
     for (std::size_t start = 0, index = 0;; ++index) {
-      const std::size_t stop = std::min(all.find(FullStop, start), all.size());
+      const std::size_t stop = FindFullStop(all, start);
       const bool last = stop == all.size();
       // ToUnicode's error for an empty label: any but the root, an empty label after a last
       // full stop.
@@ -208,14 +311,14 @@ class TProcessedName {
   bool Decode(std::u32string_view label) {
     const std::u32string_view text = label.substr(AcePrefix32.size());
     char32_t* to = FMapped.data() + FWritten;
-    if (!IsAscii(text) || text.size() > MaxCodecLength) {
+    // The text is read from a copy, since the decoded code points may overwrite it; the
+    // copy and the test for ASCII are one pass.
+    TInlineBuffer<char, 256> chars;
+    if (text.size() > MaxCodecLength || !NarrowAscii(text, chars.Reserve(text.size()))) {
       std::copy(label.begin(), label.end(), to);
       FWritten += label.size();
       return false;
     }
-    // The text is read from a copy, since the decoded code points may overwrite it.
-    TInlineBuffer<char, 256> chars;
-    std::copy(text.begin(), text.end(), chars.Reserve(text.size()));
     // Every decoded code point takes at least one char of text.
     auto count = static_cast<std::uint32_t>(text.size());
     if (ThrowOnNoMemory(PunycodeDecode(count, chars.data(), count, to)) != pcSuccess) {

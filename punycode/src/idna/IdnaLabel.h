@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <punycode/PunyCode.h>
+#include "base/Compiler.h"
 #include "text/Ascii.h"
 #include "unicode/Nfc.h"
 #include "unicode/UnicodeData.h"
@@ -103,11 +104,12 @@ inline constexpr std::uint32_t RtlClasses = BidiBit(bcR) | BidiBit(bcAL) | BidiB
 
 // The validity criteria (UTS #46 section 4.1) for a non-empty label. decoded: the label came
 // from an "xn--" label, so it may not be in NFC and is checked as nontransitional; room: the
-// name's buffer, whose spare room the NFC check may use.
-inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded, const TIdnaOptions& options,
-                              TCodePointBuffer& room) {
+// name's buffer, whose spare room the NFC check may use. Inline in its one caller: returned
+// from a call, the result went through the stack in pieces, and reading it back waited for
+// them (a tenth of ToUnicode's time).
+PUNYCODE_ALWAYS_INLINE TLabelCheck CheckLabel(std::u32string_view label, bool decoded,
+                                              const TIdnaOptions& options, TCodePointBuffer& room) {
   TLabelCheck check;
-  if (decoded && !IsNfc(label, room)) check.Errors |= ieV1;
   if (options.CheckHyphens) {
     if (label.size() >= 4 && label[2] == HyphenMinus && label[3] == HyphenMinus) {
       check.Errors |= ieV2;
@@ -118,9 +120,15 @@ inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded, const TId
   const bool deviationsValid = decoded || !options.Transitional;
   std::uint32_t present = 0;
   TBidiClass last = bcNSM;
+  // NFC's quick check in the same lookups: where it passes, the label is in NFC.
+  bool nfcQuick = true;
+  std::uint8_t lastClass = 0;
   for (std::size_t j = 0; j < label.size(); ++j) {
     const char32_t c = label[j];
     const TCharProps props = CharPropsOf(c);
+    nfcQuick = nfcQuick && props.NfcYes &&
+               (props.CombiningClass == 0 || props.CombiningClass >= lastClass);
+    lastClass = props.CombiningClass;
     if (props.Status != isValid && !(props.Status == isDeviation && deviationsValid)) {
       check.Errors |= ieV7;
     }
@@ -135,6 +143,7 @@ inline TLabelCheck CheckLabel(std::u32string_view label, bool decoded, const TId
     present |= BidiBit(props.Bidi);
     if (props.Bidi != bcNSM) last = props.Bidi;
   }
+  if (decoded && !nfcQuick && !IsNfc(label, room)) check.Errors |= ieV1;
   const TCharProps first = CharPropsOf(label.front());
   if (first.IsMark) check.Errors |= ieV6;
   check.RightToLeft = (present & RtlClasses) != 0;

@@ -35,6 +35,7 @@ struct TCharProps {
   TJoiningType Joining;
   std::uint8_t CombiningClass;  // Canonical_Combining_Class; 9 is Virama
   bool IsMark;                  // General_Category Mn, Mc or Me
+  bool NfcYes;                  // NFC_Quick_Check is Yes
 };
 
 // Any 32-bit value; unassigned code points get the defaults of the data files' @missing lines.
@@ -81,8 +82,12 @@ inline TIdnaMapping IdnaMappingOf(char32_t c) noexcept {
 
 inline TCharProps CharPropsOf(char32_t c) noexcept {
   const TPropsRow& row = PropsRowOf(c);
-  return {static_cast<TIdnaStatus>(row.Status), static_cast<TBidiClass>(row.Bidi),
-          static_cast<TJoiningType>(row.Joining), row.CombiningClass, (row.Flags & pfMark) != 0};
+  return {static_cast<TIdnaStatus>(row.Status),
+          static_cast<TBidiClass>(row.Bidi),
+          static_cast<TJoiningType>(row.Joining),
+          row.CombiningClass,
+          (row.Flags & pfMark) != 0,
+          (row.Flags & (pfQcNo | pfQcMaybe)) == 0};
 }
 
 }  // namespace PunyCode::Detail

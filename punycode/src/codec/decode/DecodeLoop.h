@@ -72,11 +72,13 @@ TPunycodeStatus DecodeNumbers(std::uint32_t inputLength, const unsigned char* in
   std::uint32_t i = 0;
   std::uint32_t bias = InitialBias;
   out = b;
+  bool repeating = false;  // the last code point kept n, as most do in a text of few values
   for (std::uint32_t in = b > 0 ? b + 1 : 0; in < inputLength;) {
     const std::uint32_t oldi = i;
     // Beyond the table, the divisor of both divisions below is prepared while the digits
-    // are read.
-    const TDivisor points(PointLimit <= SmallDivisorLimit ? 1 : out + 1);
+    // are read, unless the value is likely to repeat: then the quotients are likely zero,
+    // which a test finds without a division.
+    const TDivisor points(PointLimit <= SmallDivisorLimit || repeating ? 1 : out + 1);
     if (const TPunycodeStatus status =
             ReadNumber</*Padded=*/false>(input, in, inputLength, i, bias);
         status != pcSuccess) {
@@ -87,8 +89,14 @@ TPunycodeStatus DecodeNumbers(std::uint32_t inputLength, const unsigned char* in
       bias = FastAdapt<PointLimit>(i - oldi, out + 1, oldi == 0);
       step = Divide<PointLimit>(i, out + 1);
     } else {
-      bias = FastAdapt(i - oldi, points, oldi == 0);
-      step = points.Quotient(i);
+      if (repeating) {
+        bias = FastAdaptRarely(i - oldi, out + 1, oldi == 0);
+        step = DivideRarely(i, out + 1);
+      } else {
+        bias = FastAdapt(i - oldi, points, oldi == 0);
+        step = points.Quotient(i);
+      }
+      repeating = step == 0;
     }
     if (step > MaxInt - n) return pcOverflow;
     n += step;

@@ -11,19 +11,21 @@
 #include <cstdint>
 
 #include <punycode/PunyCodeStatus.h>
+#include "base/Compiler.h"
 #include "codec/encode/Lanes.h"
 #include "codec/shared/Arithmetic.h"
 #include "codec/shared/Bootstring.h"
 
 namespace PunyCode::Detail {
 
+// The work after the load, for the narrowed encoder too: value holds the label's units in
+// lanes 0 to inputLength - 1 and 0xFFFF past them.
 template <bool Writing>
-TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength, const char16_t* input,
-                                  std::uint32_t& outputLength, char* output,
-                                  const std::uint8_t* flags) noexcept {
+[[gnu::noinline]] TPunycodeStatus EncodeLanes(__m128i value, std::uint32_t inputLength,
+                                              const char16_t* input, std::uint32_t& outputLength,
+                                              char* output, const std::uint8_t* flags) noexcept {
   // Biased by 0x8000, the signed comparisons of SSE2 order the units as unsigned values.
   const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m128i value = LoadLanes(inputLength, input);
   const __m128i biased = _mm_xor_si128(value, sign);
   const __m128i position = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i nonBasic = _mm_andnot_si128(
@@ -53,6 +55,15 @@ TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength, const char16_t* inp
   }
   return WalkLanes<Writing>(sorted, count, b, inputLength, input, outputLength, output, flags,
                             &value, nonBasicLanes);
+}
+
+template <bool Writing>
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus EncodeOneRegister(std::uint32_t inputLength,
+                                                         const char16_t* input,
+                                                         std::uint32_t& outputLength, char* output,
+                                                         const std::uint8_t* flags) noexcept {
+  return EncodeLanes<Writing>(LoadLanes(inputLength, input), inputLength, input, outputLength,
+                              output, flags);
 }
 
 }  // namespace PunyCode::Detail

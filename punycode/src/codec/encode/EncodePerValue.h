@@ -66,6 +66,48 @@ void GatherValues(std::uint32_t inputLength, const TUnit* input, std::uint32_t n
   }
 }
 
+#if PUNYCODE_SSE2
+// Eight units of a label as the eight 16-bit lanes of comparisons with one value.
+template <class TUnit>
+struct TEightUnits;
+
+template <>
+struct TEightUnits<char16_t> {
+  __m128i Units;
+  explicit TEightUnits(const char16_t* at) noexcept
+      : Units(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) {}
+  static __m128i Splat(std::uint32_t value) noexcept {
+    return _mm_set1_epi16(static_cast<short>(value));
+  }
+  // Biased by 0x8000, the signed comparison orders the units as unsigned values.
+  __m128i Below(std::uint32_t bound) const noexcept {
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    return _mm_cmpgt_epi16(Splat(bound ^ 0x8000), _mm_xor_si128(Units, sign));
+  }
+  __m128i Equal(__m128i splat) const noexcept { return _mm_cmpeq_epi16(Units, splat); }
+};
+
+// Signed comparisons order code points; a unit above 0x7FFFFFFF is below every bound, which
+// the encoder refuses before its passes, so only the test for few values sees it, as basic.
+template <>
+struct TEightUnits<char32_t> {
+  __m128i Low;
+  __m128i High;
+  explicit TEightUnits(const char32_t* at) noexcept
+      : Low(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+        High(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4))) {}
+  static __m128i Splat(std::uint32_t value) noexcept {
+    return _mm_set1_epi32(static_cast<int>(value));
+  }
+  __m128i Below(std::uint32_t bound) const noexcept {
+    return _mm_packs_epi32(_mm_cmplt_epi32(Low, Splat(bound)), _mm_cmplt_epi32(High, Splat(bound)));
+  }
+  __m128i Equal(__m128i splat) const noexcept {
+    return _mm_packs_epi32(_mm_cmpeq_epi32(Low, splat), _mm_cmpeq_epi32(High, splat));
+  }
+};
+#endif
+
 // True, with all of them in batch, when the label's non-basic values fit one batch; false
 // as soon as one more turns up.
 template <class TUnit>
@@ -74,23 +116,19 @@ bool HasFewValues(std::uint32_t inputLength, const TUnit* input, TValueBatch& ba
   batch.More = false;
   std::uint32_t j = 0;
 #if PUNYCODE_SSE2
-  if constexpr (sizeof(TUnit) == 2) {
-    // Eight units at a time against the values found so far, each in all lanes; only the
-    // units among none of them are added one by one.
-    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i basicBound = _mm_set1_epi16(static_cast<short>(InitialN ^ 0x8000));
-    __m128i known[PerValueBatch];
-    for (; j + LaneCount <= inputLength; j += LaneCount) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + j));
-      __m128i seen = _mm_cmplt_epi16(_mm_xor_si128(chunk, sign), basicBound);
+  // Eight units at a time against the values found so far, each in all lanes; only the
+  // units among none of them are added one by one.
+  __m128i known[PerValueBatch];
+  for (; j + LaneCount <= inputLength; j += LaneCount) {
+    const TEightUnits<TUnit> chunk(input + j);
+    __m128i seen = chunk.Below(InitialN);
+    for (std::uint32_t v = 0; v < batch.Count; ++v)
+      seen = _mm_or_si128(seen, chunk.Equal(known[v]));
+    for (std::uint32_t fresh = ~LaneMask(seen) & 0xFF; fresh != 0; fresh &= fresh - 1) {
+      InsertValue(batch, input[j + static_cast<std::uint32_t>(std::countr_zero(fresh))]);
+      if (batch.More) return false;
       for (std::uint32_t v = 0; v < batch.Count; ++v)
-        seen = _mm_or_si128(seen, _mm_cmpeq_epi16(chunk, known[v]));
-      for (std::uint32_t fresh = ~LaneMask(seen) & 0xFF; fresh != 0; fresh &= fresh - 1) {
-        InsertValue(batch, input[j + static_cast<std::uint32_t>(std::countr_zero(fresh))]);
-        if (batch.More) return false;
-        for (std::uint32_t v = 0; v < batch.Count; ++v)
-          known[v] = _mm_set1_epi16(static_cast<short>(batch.Values[v]));
-      }
+        known[v] = TEightUnits<TUnit>::Splat(batch.Values[v]);
     }
   }
 #endif
@@ -114,7 +152,6 @@ struct TPerValueWalk {
   std::uint32_t Capacity;
   char* Output;
   const std::uint8_t* Flags;
-  TDivisor Points;  // h + 1, prepared for the next adaptation
 
   // The unit at position p is the value of this pass: its delta is written.
   PUNYCODE_ALWAYS_INLINE TPunycodeStatus Occurrence(std::uint32_t p) noexcept {
@@ -125,10 +162,10 @@ struct TPerValueWalk {
         status != pcSuccess) {
       return status;
     }
-    Bias = FastAdapt(delta, Points, H == B);
+    // Between two new values the deltas are counts of units passed, far below h + 1.
+    Bias = FastAdaptRarely(delta, H + 1, H == B);
     Sum = 0;
     ++H;
-    Points = TDivisor(H + 1);
     return pcSuccess;
   }
 };
@@ -152,26 +189,30 @@ TPunycodeStatus Pass(std::uint32_t inputLength, const TUnit* input, std::uint32_
                      TPerValueWalk<Writing>& walk) noexcept {
   std::uint32_t j = 0;
 #if PUNYCODE_SSE2
-  if constexpr (sizeof(TUnit) == 2) {
-    // Eight units at a time: a mask of those below m, counted by table, and one of those
-    // equal to it, each of which takes the count of the units below before it.
-    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i biased = _mm_set1_epi16(static_cast<short>(m ^ 0x8000));
-    const __m128i plain = _mm_set1_epi16(static_cast<short>(m));
-    for (; j + LaneCount <= inputLength; j += LaneCount) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + j));
-      std::uint32_t below = LaneMask(_mm_cmpgt_epi16(biased, _mm_xor_si128(chunk, sign)));
-      for (std::uint32_t hits = LaneMask(_mm_cmpeq_epi16(chunk, plain)); hits != 0;
-           hits &= hits - 1) {
-        const auto p = static_cast<std::uint32_t>(std::countr_zero(hits));
-        walk.Sum += ByteBits[below & ((1u << p) - 1)];
-        below &= ~0u << p;
-        if (const TPunycodeStatus status = walk.Occurrence(j + p); status != pcSuccess) {
-          return status;
-        }
-      }
-      walk.Sum += ByteBits[below];
+  // A chunk at a time: a mask of the units below m, counted by table, and one of those equal
+  // to it, each of which takes the count of the units below before it. The loop over a
+  // chunk's occurrences ends where the predictor cannot tell, so 16-bit units take chunks of
+  // sixteen, which halves those ends; for 32-bit ones the second load costs more than that.
+  constexpr std::uint32_t Step = sizeof(TUnit) == 2 ? 2 * LaneCount : LaneCount;
+  const __m128i value = TEightUnits<TUnit>::Splat(m);
+  for (; j + Step <= inputLength; j += Step) {
+    const TEightUnits<TUnit> low(input + j);
+    std::uint32_t below = LaneMask(low.Below(m));
+    std::uint32_t hits = LaneMask(low.Equal(value));
+    if constexpr (Step > LaneCount) {
+      const TEightUnits<TUnit> high(input + j + LaneCount);
+      below |= LaneMask(high.Below(m)) << LaneCount;
+      hits |= LaneMask(high.Equal(value)) << LaneCount;
     }
+    for (; hits != 0; hits &= hits - 1) {
+      const auto p = static_cast<std::uint32_t>(std::countr_zero(hits));
+      walk.Sum += CountBits16(below & ((1u << p) - 1));
+      below &= ~0u << p;
+      if (const TPunycodeStatus status = walk.Occurrence(j + p); status != pcSuccess) {
+        return status;
+      }
+    }
+    walk.Sum += CountBits16(below);
   }
 #endif
   return PassScalar(j, inputLength, input, m, walk);
@@ -195,8 +236,7 @@ TPunycodeStatus EncodePerValue(std::uint32_t inputLength, const TUnit* input,
   } else {
     GatherValues(inputLength, input, InitialN, batch);
   }
-  TPerValueWalk<Writing> walk{
-      0, b, b, InitialBias, 0, outputLength, output, flags, TDivisor(b + 1)};
+  TPerValueWalk<Writing> walk{0, b, b, InitialBias, 0, outputLength, output, flags};
   if (const TPunycodeStatus status =
           WriteBasic<TUnit, Writing>(inputLength, input, b, walk.Capacity, output, flags, walk.Out);
       status != pcSuccess) {

@@ -100,6 +100,49 @@ inline __m128i LoadLanes(std::uint32_t inputLength, const char16_t* input) noexc
   return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 
+// Four 32-bit units as 16-bit ones, in the low half; bad gains a bit in each lane whose unit
+// does not fit 16 bits or is a surrogate.
+inline __m128i NarrowFour(const char32_t* at, __m128i& bad) noexcept {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i surrogate = _mm_cmpeq_epi32(
+      _mm_and_si128(units, _mm_set1_epi32(static_cast<int>(0xFFFFF800u))), _mm_set1_epi32(0xD800));
+  bad = _mm_or_si128(bad, _mm_or_si128(_mm_srli_epi32(units, 16), surrogate));
+  // The low 16 bits of each unit, sign-extended, pack to themselves.
+  const __m128i low = _mm_srai_epi32(_mm_slli_epi32(units, 16), 16);
+  return _mm_packs_epi32(low, low);
+}
+
+// The units of a label of 1 to LaneCount 32-bit units as LoadLanes gives 16-bit ones, read
+// within the label; false when one of them does not fit 16 bits or is a surrogate.
+inline bool NarrowLanes(std::uint32_t inputLength, const char32_t* input, __m128i& lanes) noexcept {
+  constexpr std::uint64_t Ones = ~std::uint64_t{0};
+  std::uint64_t low = Ones;
+  std::uint64_t high = Ones;
+  __m128i bad = _mm_setzero_si128();
+  if (inputLength >= 4) {
+    low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(NarrowFour(input, bad)));
+    if (inputLength > 4) {
+      // Units L-4 .. L-1, shifted down so that unit 4 comes first.
+      high =
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(NarrowFour(input + inputLength - 4, bad)));
+      const std::uint32_t drop = 16 * (LaneCount - inputLength);
+      high = high >> drop | (Ones << (63 - drop) << 1);
+    }
+  } else {
+    std::uint32_t wide = 0;
+    low = Ones << (16 * inputLength);
+    for (std::uint32_t j = 0; j < inputLength; ++j) {
+      const std::uint32_t c = input[j];
+      wide |= c >> 16 | std::uint32_t{c - 0xD800u < 0x800u};
+      low |= std::uint64_t{c & 0xFFFF} << (16 * j);
+    }
+    if (wide != 0) return false;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF) return false;
+  lanes = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  return true;
+}
+
 // A lane path's record of one non-basic unit, in 32 bits, a field in each byte but the value:
 // the value, the position, and the passed count: the points (one more than the units below
 // its value) less the units below it before it.

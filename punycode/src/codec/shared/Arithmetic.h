@@ -57,6 +57,13 @@ constexpr std::uint32_t Divide(std::uint32_t n, std::uint32_t d) noexcept {
   return d == 1 ? n : DivideByTable(n, d);
 }
 
+// n / d for d >= 1 by a test alone where n < d: the quotients of long labels of few values,
+// where the dividends are small counts and the divisor a point count that grows with the
+// label, so that the division is rare and its test predictable.
+constexpr std::uint32_t DivideRarely(std::uint32_t n, std::uint32_t d) noexcept {
+  return n < d ? 0 : n / d;
+}
+
 // One divisor for a few divisions: its reciprocal is computed as soon as the divisor is
 // known, so that each quotient later costs a multiply instead of a divide instruction in the
 // chain of the dividends.

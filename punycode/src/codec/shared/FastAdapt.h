@@ -60,6 +60,16 @@ PUNYCODE_ALWAYS_INLINE constexpr std::uint32_t FastAdapt(std::uint32_t delta,
   return AdaptRest(scaled);
 }
 
+// The same for point counts beyond the tables where the deltas are mostly below them, as in
+// long labels of few values: no divide instruction then.
+PUNYCODE_ALWAYS_INLINE constexpr std::uint32_t FastAdaptRarely(std::uint32_t delta,
+                                                               std::uint32_t numPoints,
+                                                               bool firstTime) noexcept {
+  std::uint32_t scaled = firstTime ? delta / Damp : delta / 2;
+  scaled += DivideRarely(scaled, numPoints);
+  return AdaptRest(scaled);
+}
+
 // The same with the point count as a divisor prepared ahead.
 PUNYCODE_ALWAYS_INLINE std::uint32_t FastAdapt(std::uint32_t delta, const TDivisor& points,
                                                bool firstTime) noexcept {
