@@ -28,27 +28,6 @@ DOCS = os.path.join(ROOT, "docs")
 BEGIN = "<!-- performance:begin (written by bench/report.py) -->"
 END = "<!-- performance:end -->"
 
-# The performance issue's figures, measured on this kind of machine: the fastest peer's
-# single call per label, ours in the same run, and the target for ours, as a fraction of the
-# peer's time. No peer runs here; the in-place loops stand in for it, as the issue suggests:
-# in that run they took IN_PLACE_THEN ns per pair on the first corpus (psl), so each target
-# is scaled by our in-place pair on psl in this run. Rows: what, benchmark, direction, peer
-# (ns), ours then (ns), target as a fraction of the peer.
-IN_PLACE_THEN = {"Encode": 82.0, "Decode": 80.0}
-TARGETS = [
-    ("psl labels, one call", "LabelEncodeOnce/psl/chosen", "Encode", 54.8, 42.4, 0.5),
-    ("psl labels, one call", "LabelDecodeOnce/psl/chosen", "Decode", 41.2, 30.7, 0.5),
-    ("psl labels, measure + write", "LabelEncode/psl/chosen", "Encode", 54.8, 81.5, 1.0),
-    ("psl labels, measure + write", "LabelDecode/psl/chosen", "Decode", 41.2, 51.6, 1.0),
-    ("CJK labels, one call", "LabelDecodeOnce/cjk/chosen", "Decode", 368, 276, 0.5),
-    ("1,000 units, 8 values, pair", "ScaleEncode/few/chosen/1000", "Encode", 22e3, 44e3, 1.0),
-    ("10,000 units, 8 values, pair", "ScaleEncode/few/chosen/10000", "Encode", 0.52e6, 0.69e6,
-     1.0),
-    ("100,000 units, 8 values, pair", "ScaleEncode/few/chosen/100000", "Encode", 5.2e6, 7.9e6,
-     1.0),
-    ("1,000 distinct units, pair", "ScaleDecode/many/chosen/1000", "Decode", 30e3, 49e3, 1.0),
-]
-
 
 def run(command, **kwargs):
     return subprocess.run(command, cwd=ROOT, check=True, **kwargs)
@@ -143,24 +122,6 @@ def nice(value):
     return "{:,.1f} ns".format(value)
 
 
-def target_table(results):
-    scale = {d: ns_per_item(results[f"Label{d}/psl/inplace"]) / IN_PLACE_THEN[d]
-             for d in IN_PLACE_THEN}
-    lines = [
-        "| case | direction | peer, the issue's run | ours then | target | target here "
-        "| ours here | met |",
-        "|---|---|---:|---:|---:|---:|---:|---|",
-    ]
-    for what, name, direction, peer, then, fraction in TARGETS:
-        goal = peer * fraction * scale[direction]
-        ours = ns(results[name])
-        lines.append("| {} | {} | {} | {} | {} | {} | {} | {} |".format(
-            what, direction.lower(), nice(peer), nice(then),
-            "half the peer" if fraction == 0.5 else "the peer", nice(goal), nice(ours),
-            "yes" if ours <= goal else "no ({:.2f}×)".format(ours / goal)))
-    return lines
-
-
 def domain_table(results):
     lines = ["| routine | names | ns per name | MB/s of input |", "|---|---|---:|---:|"]
     for name in ("DomainToAscii/names", "DomainToUnicode/names", "DomainToAscii/ascii-names",
@@ -173,9 +134,6 @@ def domain_table(results):
     return lines
 
 
-# The fastest peer's published UTS #46 figures from the IDNA issue, ns per name on this kind
-# of machine (not rerun here); the target is half of each.
-IDNA_PEER = {"psl-names": (381, 365), "www-names": (1171, 652)}
 IDNA_NAMES = {
     "psl-names": "public-suffix-list names with non-ASCII, 1 to 3 labels",
     "www-names": "www.<label>.<tld>, mixed scripts",
@@ -190,10 +148,7 @@ def idna_table(results):
     for corpus, what in IDNA_NAMES.items():
         for column, routine in enumerate(("IdnaToAscii", "IdnaToUnicode")):
             ours = ns_per_item(results["{}Row/{}".format(routine, corpus)])
-            if corpus in IDNA_PEER:
-                goal, label = IDNA_PEER[corpus][column] / 2, "half the peer's {:,}".format(
-                    IDNA_PEER[corpus][column])
-            elif corpus == "ascii-names":
+            if corpus == "ascii-names":
                 goal, label = 2 * copy, "twice a copy"
             else:
                 goal, label = None, ""
@@ -421,14 +376,7 @@ def main():
         "into a buffer of the measured size; one call writes into a buffer known to be large "
         "enough, as the domain layer now does.".format(machine()),
         "",
-    ] + target_table(results) + [
-        "",
-        "The peer's figures and ours then are those of the performance issue, measured on this "
-        "kind of machine; no peer runs here. Its in-place loops took {:.0f} / {:.0f} ns per pair "
-        "on psl in that run, so each target here is the issue's target scaled by our in-place "
-        "pair on `psl` in this run (encode or decode). Our corpora are generated from fixed "
-        "seeds or listed in `bench/Corpus.cpp`.".format(IN_PLACE_THEN["Encode"],
-                                                       IN_PLACE_THEN["Decode"]),
+        "The corpora are generated from fixed seeds or listed in `bench/Corpus.cpp`.",
         "",
         "Label-level, ns per label (in-place: the straightforward RFC 3492 loops, which the "
         "fast paths fall back to):",
@@ -449,10 +397,8 @@ def main():
         "",
     ] + idna_table(results) + [
         "",
-        "The peer's figures are those of the IDNA issue, measured on this kind of machine on "
-        "its own public-suffix-list names (7.5 code points on average) and mixed-script names; "
-        "ours are listed in `bench/IdnaBench.cpp` (the public-suffix-list names average 5.7 code "
-        "points).",
+        "The names are listed in `bench/IdnaBench.cpp` (the public-suffix-list names average "
+        "5.7 code points).",
         "",
         "IDNA2008 (`AppendIdna2008ToAscii`), ns per name, in both modes beside UTS #46's "
         "`AppendIdnaToAscii` on the same names; the target is 1.5 times UTS #46's time:",

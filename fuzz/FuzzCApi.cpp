@@ -1,6 +1,8 @@
 // Fuzz target of the C interface. Input: a flags byte (the TPunyCodeFlag bits 0 to 6, bit 7
-// pfEmptyOnError), a form byte (bit 0 to Unicode, bit 1 the plain domain layer), a capacity
-// byte, then names separated by "\n", which make a column.
+// pfEmptyOnError), a form byte (bit 0 to Unicode, bit 1 the plain domain layer; for the
+// display decision and IDNA2008, which every name goes through too, bit 2 the strict policy
+// with known names, bit 3 lookup, bit 4 mapped first), a capacity byte, then names separated
+// by "\n", which make a column.
 //
 // Beyond not crashing: each single call gives the C++ routine's result and errors, measuring
 // agrees with writing, the exact length fits and one less gives prBigOutput with the length
@@ -98,6 +100,74 @@ TSingle CheckSingle(std::uint8_t form, TPunyCodeFlags flags, std::string_view na
   return written;
 }
 
+// A call by the measuring convention gives expected with status ok, fits its exact length, and
+// one less gives prBigOutput with the length needed, nothing written past the capacity.
+template <typename TCall>
+void CheckBuffers(TCall call, const std::string& expected, TPunyCodeResult ok) {
+  std::size_t measured = 12345;
+  FUZZ_REQUIRE(call(nullptr, &measured) == ok && measured == expected.size());
+  TGuardedBuffer<char> exact(expected.size());
+  std::size_t length = expected.size();
+  FUZZ_REQUIRE(call(exact.Data(), &length) == ok && length == expected.size());
+  FUZZ_REQUIRE(std::string_view(exact.Data(), length) == expected && exact.GuardIntact());
+  if (!expected.empty()) {
+    TGuardedBuffer<char> short_(expected.size() - 1);
+    length = expected.size() - 1;
+    FUZZ_REQUIRE(call(short_.Data(), &length) == prBigOutput && length == expected.size());
+    FUZZ_REQUIRE(short_.GuardIntact());
+  }
+}
+
+// The display decision (form bit 2: the strict policy, with known names), IDNA2008 (bit 3:
+// lookup, bit 4: mapped first) and the skeleton, each against its C++ routine.
+void CheckLaterLayers(std::uint8_t form, TPunyCodeFlags flags, std::string_view name,
+                      const TPunyCodeKnownNames* known, const TKnownNames& knownNames) {
+  const bool strict = (form & 4) != 0;
+  TDisplayOptions display = strict ? StrictDisplayOptions : DefaultDisplayOptions;
+  display.Idna.CheckHyphens = (flags & pfCheckHyphens) != 0;
+  display.Idna.CheckBidi = (flags & pfCheckBidi) != 0;
+  display.Idna.CheckJoiners = (flags & pfCheckJoiners) != 0;
+  display.Idna.UseStd3AsciiRules = (flags & pfStd3Rules) != 0;
+  display.Idna.Transitional = (flags & pfTransitional) != 0;
+  display.Idna.VerifyDnsLength = (flags & pfVerifyDnsLength) != 0;
+  display.Idna.IgnoreInvalidPunycode = (flags & pfIgnoreInvalidPunycode) != 0;
+  display.KnownNames = strict ? &knownNames : nullptr;
+  TDisplayReasons expectedReasons = 0;
+  const std::string shown = IdnaToDisplay(name, expectedReasons, display);
+  TPunyCodeDisplayReasons reasons = 0;
+  CheckBuffers(
+      [&](char* output, std::size_t* length) {
+        return PunyCodeIdnaToDisplay(name.data(), name.size(),
+                                     flags | (strict ? pfStrictDisplay : 0),
+                                     strict ? known : nullptr, output, length, &reasons);
+      },
+      shown, prSuccess);
+  FUZZ_REQUIRE(reasons == expectedReasons);
+
+  const TPunyCodeIdna2008Mode mode = (form & 8) != 0 ? pmLookup : pmRegistration;
+  const TPunyCodeFlags idna2008Flags = (form & 16) != 0 ? pfMapFirst : 0;
+  const TIdna2008Options options{mode == pmLookup ? imLookup : imRegistration, idna2008Flags != 0,
+                                 false};
+  for (const bool toUnicode : {false, true}) {
+    TIdna2008Errors expectedErrors = 0;
+    const std::string expected = toUnicode ? Idna2008ToUnicode(name, expectedErrors, options)
+                                           : Idna2008ToAscii(name, expectedErrors, options);
+    TPunyCodeIdna2008Errors errors = 0;
+    CheckBuffers(
+        [&](char* output, std::size_t* length) {
+          return (toUnicode ? PunyCodeIdna2008ToUnicode : PunyCodeIdna2008ToAscii)(
+              name.data(), name.size(), mode, idna2008Flags, output, length, &errors);
+        },
+        expected, expectedErrors == 0 ? prSuccess : prNameError);
+    FUZZ_REQUIRE(errors == expectedErrors);
+  }
+  CheckBuffers(
+      [&](char* output, std::size_t* length) {
+        return PunyCodeSkeleton(name.data(), name.size(), output, length);
+      },
+      Skeleton(name), prSuccess);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -113,8 +183,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> expected;
   std::vector<TPunyCodeIdnaErrors> expectedErrors;
   std::string name;
+  static const char* const trusted[] = {"paypal.com", "example.com", "xn--bcher-kva.de"};
+  static TPunyCodeKnownNames* const known = [] {
+    TPunyCodeKnownNames* made = nullptr;
+    FUZZ_REQUIRE(PunyCodeKnownNamesCreate(trusted, nullptr, 3, &made) == prSuccess);
+    return made;
+  }();
+  static const TKnownNames knownNames({trusted[0], trusted[1], trusted[2]});
   const auto take = [&] {
     const TSingle single = CheckSingle(form, flags & ~pfEmptyOnError, name);
+    CheckLaterLayers(form, flags & ~pfEmptyOnError, name, known, knownNames);
     bytes += name;
     offsets.push_back(static_cast<std::int32_t>(bytes.size()));
     const bool failed = single.Errors != 0;

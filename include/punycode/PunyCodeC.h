@@ -1,8 +1,8 @@
-/* PunyCode's C interface: the IDNA conversions, the plain domain conversions and the codec,
- * on caller buffers, for C programs and for every language that calls C (ctypes, cffi, JNI,
- * database and dataframe engines). C99; the same library as the C++ interface of
- * <punycode/PunyCode.h>, and as reentrant: no routine keeps state or throws. Each takes at
- * most the C++ interface's PunycodeStackBound of stack (10 KiB), so runs on a thread of a
+/* PunyCode's C interface: the IDNA conversions, the plain domain conversions, the codec, the
+ * display decision and IDNA2008, on caller buffers, for C programs and for every language
+ * that calls C (ctypes, cffi, JNI, database and dataframe engines). C99; the same library as the
+ * C++ interface of <punycode/PunyCode.h>, and as reentrant: no routine keeps state or throws. Each
+ * takes at most the C++ interface's PunycodeStackBound of stack (10 KiB), so runs on a thread of a
  * 16 KiB stack.
  *
  * Include it as <punycode/PunyCodeC.h>. Its name differs from PunyCode.h by more than letter
@@ -84,8 +84,9 @@ enum TPunyCodeIdnaError {
   peX4_2 = 1 << 22  /* to Unicode: an empty label, other than a last one after a full stop */
 };
 
-/* The IDNA options as flags, one per member of PunyCode::TIdnaOptions, plus one for columns.
- * A flag left out is off: pass pfDefault for the C++ defaults (the URL Standard's). */
+/* The IDNA options as flags, one per member of PunyCode::TIdnaOptions, plus one for columns,
+ * one for the display decision and two for IDNA2008. A flag left out is off: pass pfDefault
+ * for the C++ defaults (the URL Standard's). */
 typedef uint32_t TPunyCodeFlags;
 enum TPunyCodeFlag {
   pfCheckHyphens = 1 << 0,          /* no "-" first or last, nor in the 3rd and 4th places */
@@ -96,6 +97,12 @@ enum TPunyCodeFlag {
   pfVerifyDnsLength = 1 << 5,       /* to ASCII only: labels of 1 to 63, names up to 253 */
   pfIgnoreInvalidPunycode = 1 << 6, /* an "xn--" label that does not decode is no error */
   pfEmptyOnError = 1 << 7,          /* columns only: an item in error gets an empty result */
+  /* The display decision: StrictDisplayOptions instead of DefaultDisplayOptions; the flags
+   * above but pfEmptyOnError set its IDNA processing. */
+  pfStrictDisplay = 1 << 8,
+  /* IDNA2008, the settings of TIdna2008Options beyond the mode; the flags above do not apply */
+  pfMapFirst = 1 << 9,      /* pmLookup only: the UTS #46 mapping and NFC first */
+  pfAllFullStops = 1 << 10, /* U+3002, U+FF0E and U+FF61 separate labels as "." does */
   pfDefault = pfCheckBidi | pfCheckJoiners,
   /* PunyCode::StrictIdnaOptions: what a resolver or a registry checks */
   pfStrict = pfCheckHyphens | pfCheckBidi | pfCheckJoiners | pfStd3Rules | pfVerifyDnsLength
@@ -199,6 +206,128 @@ PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToAsciiLargeColumn(
 PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDomainToUnicodeLargeColumn(
     size_t count, const char* bytes, const int64_t* offsets, char* outputBytes,
     size_t outputCapacity, int64_t* outputOffsets, size_t* done);
+
+/* The display decision of PunyCode::IdnaToDisplay: which form of a name to show people. */
+
+/* Why a label was kept in its "xn--" form: the bits of PunyCode::TDisplayReason, with the
+ * same values; 0 when every label is shown in Unicode. */
+typedef uint32_t TPunyCodeDisplayReasons;
+enum TPunyCodeDisplayReason {
+  pdIdnaError = 1 << 0,        /* the name has an IDNA error, so no label is shown in Unicode */
+  pdRestricted = 1 << 1,       /* a character whose Identifier_Status is not Allowed */
+  pdMixedScripts = 1 << 2,     /* the scripts mix beyond the level asked for */
+  pdMixedNumbers = 1 << 3,     /* decimal digits of more than one numbering system */
+  pdRepeatedMark = 1 << 4,     /* the same nonspacing mark twice in a row */
+  pdManyMarks = 1 << 5,        /* more than four nonspacing marks in a row */
+  pdHiddenMark = 1 << 6,       /* a mark its base hides: a dot above i or j */
+  pdLatinBesideCjk = 1 << 7,   /* Latin beyond ASCII letters beside Han, kana or Hangul */
+  pdWholeScript = 1 << 8,      /* every letter has a Latin look-alike (under a Latin domain) */
+  pdDigitLookAlikes = 1 << 9,  /* nothing but digits and characters that look like digits */
+  pdPunctuationLike = 1 << 10, /* a character like "/", "." or "-" of no script of the label */
+  pdProlongedSound = 1 << 11,  /* U+30FC not after a kana */
+  pdDotlessWithMark = 1 << 12, /* a dotless i or j with a mark on it */
+  pdForeignMark = 1 << 13,     /* an Arabic or Hebrew mark on a letter of another script */
+  pdKnownLookAlike = 1 << 14,  /* looks like one of the known names without being it */
+  pdDeviation = 1 << 15        /* pfTransitional: a decoded sharp s, final sigma or joiner */
+};
+
+/* Names the caller trusts (PunyCode::TKnownNames): a name that looks like one of them without
+ * being it is kept in its "xn--" form (pdKnownLookAlike). Made once, then read by any number
+ * of threads at once; the caller frees it. */
+typedef struct TPunyCodeKnownNames TPunyCodeKnownNames;
+
+/* Makes *known from count names (UTF-8 or ASCII), names[i] of lengths[i] bytes, or, when
+ * lengths is NULL, each read up to its zero byte. Returns prSuccess, prNoMemory or
+ * prBadArgument (known NULL, or a name NULL); *known is set only on prSuccess. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeKnownNamesCreate(const char* const* names,
+                                                           const size_t* lengths, size_t count,
+                                                           TPunyCodeKnownNames** known);
+/* Frees what PunyCodeKnownNamesCreate made; NULL is allowed. */
+PUNYCODE_C_EXPORT void PunyCodeKnownNamesFree(TPunyCodeKnownNames* known);
+
+/* The name as it should be shown (UTF-8), by the convention above: PunyCode::IdnaToDisplay
+ * with the policy that flags select (the IDNA flags, pfStrictDisplay) and the known names
+ * (or NULL). The result is always for showing, so the call returns prSuccess also when labels
+ * were kept in "xn--" form; *reasons (when reasons is not NULL) receives why, in every call
+ * that does not return prBadArgument or prNoMemory. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdnaToDisplay(const char* name, size_t nameLength,
+                                                        TPunyCodeFlags flags,
+                                                        const TPunyCodeKnownNames* known,
+                                                        char* output, size_t* outputLength,
+                                                        TPunyCodeDisplayReasons* reasons);
+
+/* The display decision on columns, as the IDNA column forms, reasons in place of errors: a
+ * result is never empty for its reasons, and the call returns prSuccess when all is done.
+ * flags: those of PunyCodeIdnaToDisplay. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdnaToDisplayColumn(
+    size_t count, const char* bytes, const int32_t* offsets, TPunyCodeFlags flags,
+    const TPunyCodeKnownNames* known, char* outputBytes, size_t outputCapacity,
+    int32_t* outputOffsets, TPunyCodeDisplayReasons* reasons, size_t* done);
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdnaToDisplayLargeColumn(
+    size_t count, const char* bytes, const int64_t* offsets, TPunyCodeFlags flags,
+    const TPunyCodeKnownNames* known, char* outputBytes, size_t outputCapacity,
+    int64_t* outputOffsets, TPunyCodeDisplayReasons* reasons, size_t* done);
+
+/* The reasons in words, as PunyCode::DisplayReasonText ("mixes scripts, ..."; nothing for 0),
+ * by the convention above, for people, not for parsing. Returns prSuccess or prBigOutput. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeDisplayReasonText(TPunyCodeDisplayReasons reasons,
+                                                            char* output, size_t* outputLength);
+
+/* The skeleton of textLength bytes of UTF-8 (PunyCode::Skeleton; an ill-formed sequence counts
+ * as U+FFFD), by the convention above: two texts are confusable when their skeletons agree.
+ * For comparing, never for showing. Returns prSuccess or prBigOutput. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeSkeleton(const char* text, size_t textLength,
+                                                   char* output, size_t* outputLength);
+
+/* IDNA2008 (PunyCode::Idna2008ToAscii and Idna2008ToUnicode), beside the UTS #46 routines. */
+
+/* Which protocol to follow, with the values of PunyCode::TIdna2008Mode. */
+typedef enum TPunyCodeIdna2008Mode {
+  pmRegistration = 0, /* what a registry accepts: labels as they are, every rule applied */
+  pmLookup = 1        /* what a resolver looks up: ASCII folded, some rules left to registries */
+} TPunyCodeIdna2008Mode;
+
+/* The errors of one IDNA2008 conversion: the bits of PunyCode::TIdna2008Error, with the same
+ * values; 0 when there is none. PunyCode::Idna2008ErrorText says them in words. */
+typedef uint32_t TPunyCodeIdna2008Errors;
+enum TPunyCodeIdna2008Error {
+  p8Disallowed = 1 << 0,   /* a DISALLOWED code point (also an ill-formed UTF-8 sequence) */
+  p8Unassigned = 1 << 1,   /* a code point unassigned in Unicode 17.0.0 */
+  p8UpperCase = 1 << 2,    /* an ASCII capital (registration), or one in a U-label (lookup) */
+  p8NotNfc = 1 << 3,       /* a label not in Normalization Form C */
+  p8HyphenPair = 1 << 4,   /* "--" in the 3rd and 4th places, other than an A-label's "xn--" */
+  p8HyphenEdge = 1 << 5,   /* "-" first or last (registration) */
+  p8LeadingMark = 1 << 6,  /* a label that starts with a combining mark */
+  p8ContextJ = 1 << 7,     /* a ZERO WIDTH JOINER or NON-JOINER out of its context */
+  p8ContextO = 1 << 8,     /* a CONTEXTO character out of its context (registration) */
+  p8Bidi = 1 << 9,         /* a label of a name with right-to-left text breaks the Bidi rule */
+  p8Punycode = 1 << 10,    /* an "xn--" label that does not decode, or decodes to ASCII only */
+  p8ALabel = 1 << 11,      /* an "xn--" label that its U-label does not encode back to */
+  p8EmptyLabel = 1 << 12,  /* an empty label other than the root */
+  p8LabelLength = 1 << 13, /* a label longer than 63 octets in ASCII form */
+  p8NameLength = 1 << 14   /* a name empty or longer than 253 octets in ASCII form */
+};
+
+/* IDNA2008 to ASCII: nameLength bytes of UTF-8 read whole; flags: pfMapFirst, pfAllFullStops.
+ * *errors (when errors is not NULL) receives the error bits in every call that does not
+ * return prBadArgument (also for an unknown mode) or prNoMemory; the converted name is the
+ * result also when it has errors, which return prNameError, as the IDNA forms do. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdna2008ToAscii(const char* name, size_t nameLength,
+                                                          TPunyCodeIdna2008Mode mode,
+                                                          TPunyCodeFlags flags, char* output,
+                                                          size_t* outputLength,
+                                                          TPunyCodeIdna2008Errors* errors);
+/* IDNA2008 to Unicode (UTF-8): each valid A-label decoded; otherwise as above. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdna2008ToUnicode(const char* name, size_t nameLength,
+                                                            TPunyCodeIdna2008Mode mode,
+                                                            TPunyCodeFlags flags, char* output,
+                                                            size_t* outputLength,
+                                                            TPunyCodeIdna2008Errors* errors);
+
+/* The errors in words, as PunyCode::Idna2008ErrorText ("a character that IDNA2008 disallows;
+ * ..."; nothing for 0), by the convention above. Returns prSuccess or prBigOutput. */
+PUNYCODE_C_EXPORT TPunyCodeResult PunyCodeIdna2008ErrorText(TPunyCodeIdna2008Errors errors,
+                                                            char* output, size_t* outputLength);
 
 #ifdef __cplusplus
 }

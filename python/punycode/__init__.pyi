@@ -9,6 +9,18 @@ class IdnaError(ValueError):
         self, name: str, errors: int, codes: str, result: str, why: Optional[str] = ...
     ) -> None: ...
 
+class Idna2008Error(ValueError):
+    name: str
+    errors: int
+    text: str
+    result: str
+    def __init__(self, name: str, errors: int, text: str, result: str) -> None: ...
+
+class KnownNames:
+    def __init__(self, names: Iterable[str]) -> None: ...
+    def __len__(self) -> int: ...
+    def is_look_alike(self, name: str) -> bool: ...
+
 def to_ascii(
     name: str,
     *,
@@ -106,3 +118,47 @@ def decode(
 def punycode_encode(label: str) -> str: ...
 def punycode_decode(text: Union[str, bytes, bytearray]) -> str: ...
 def error_codes(errors: int) -> str: ...
+@overload
+def to_display(
+    name: str,
+    *,
+    strict: bool = ...,
+    known: Optional[KnownNames] = ...,
+    with_reasons: Literal[False] = ...,
+) -> str: ...
+@overload
+def to_display(
+    name: str, *, strict: bool = ..., known: Optional[KnownNames] = ..., with_reasons: Literal[True]
+) -> Tuple[str, int]: ...
+@overload
+def to_display_many(
+    names: Iterable[str],
+    *,
+    strict: bool = ...,
+    known: Optional[KnownNames] = ...,
+    with_reasons: Literal[False] = ...,
+) -> List[str]: ...
+@overload
+def to_display_many(
+    names: Iterable[str],
+    *,
+    strict: bool = ...,
+    known: Optional[KnownNames] = ...,
+    with_reasons: Literal[True],
+) -> Tuple[List[str], List[int]]: ...
+def display_reason_text(reasons: int) -> str: ...
+def skeleton(text: str) -> str: ...
+def idna2008_to_ascii(
+    name: str,
+    *,
+    mode: Literal["registration", "lookup"] = ...,
+    map_first: bool = ...,
+    all_full_stops: bool = ...,
+) -> str: ...
+def idna2008_to_unicode(
+    name: str,
+    *,
+    mode: Literal["registration", "lookup"] = ...,
+    map_first: bool = ...,
+    all_full_stops: bool = ...,
+) -> str: ...

@@ -1,4 +1,5 @@
-"""IdnaError, which every conversion of the punycode package raises for a name in error."""
+"""IdnaError, which every UTS #46 conversion of the punycode package raises for a name in
+error, and Idna2008Error, which the IDNA2008 ones raise."""
 
 # One phrase per code of the Unicode conformance data, for the message.
 _PHRASES = {
@@ -58,3 +59,23 @@ def _rebuild(name, errors, codes, result, message):
     ValueError.__init__(error, message)
     error.name, error.errors, error.codes, error.result = name, errors, tuple(codes.split()), result
     return error
+
+
+class Idna2008Error(ValueError):
+    """A name that IDNA2008 (idna2008_to_ascii, idna2008_to_unicode) finds in error.
+
+    A sibling of IdnaError, not a kind of it: its bits are those of the C++ TIdna2008Error
+    (and the C TPunyCodeIdna2008Error), not UTS #46 codes. Catch ValueError for either.
+    name: the name as given; errors: the error bits; text: one sentence per bit, joined by
+    "; "; result: the converted name, which is not to be used.
+    """
+
+    def __init__(self, name, errors, text, result):
+        self.name = name
+        self.errors = errors
+        self.text = text
+        self.result = result
+        super().__init__(f"{name!r} is not a valid IDNA2008 name: {text}")
+
+    def __reduce__(self):
+        return (Idna2008Error, (self.name, self.errors, self.text, self.result))

@@ -1,6 +1,7 @@
-// The extension module punycode._punycode: the library's conversions for Python, on str in
-// and str out. Names are read from Python's own UTF-8 form of a str, without a copy; the
-// batch forms hold the GIL only to read their names and to make their results.
+// The extension module punycode._punycode: the library's conversions, display decision and
+// IDNA2008 for Python, on str in and str out. Names are read from Python's own UTF-8 form of
+// a str, without a copy; the batch forms hold the GIL only to read their names and to make
+// their results.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -40,6 +41,22 @@ py::object& IdnaErrorClass() {
                            result.data(), static_cast<Py_ssize_t>(result.size()), "replace")),
                        why == nullptr ? py::none() : py::object(py::str(why)));
   PyErr_SetObject(IdnaErrorClass().ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+py::object& Idna2008ErrorClass() {
+  static py::object* errorClass =
+      new py::object(py::module_::import("punycode._errors").attr("Idna2008Error"));
+  return *errorClass;
+}
+
+[[noreturn]] void RaiseIdna2008Error(py::handle name, TIdna2008Errors errors,
+                                     std::string_view result) {
+  py::object error =
+      Idna2008ErrorClass()(name, errors, py::str(Idna2008ErrorText(errors)),
+                           py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+                               result.data(), static_cast<Py_ssize_t>(result.size()), "replace")));
+  PyErr_SetObject(Idna2008ErrorClass().ptr(), error.ptr());
   throw py::error_already_set();
 }
 
@@ -121,8 +138,11 @@ TOnError OnErrorOf(const std::string& onError) {
 // The batch forms, a block of names at a time: read the block's names (GIL held), convert
 // them into one buffer (GIL released), make their results. Blocks keep the buffers small
 // enough to stay in cache; every input item has its place in the result.
-py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& options,
-                       TOnError onError, bool withErrors) {
+// convert(result, name) appends one result and returns its bits; bitsAreErrors says whether
+// bits make a name one in error (the display decision's reasons do not).
+template <typename TConvert>
+py::object ConvertMany(TConvert convert, py::handle names, TOnError onError, bool withErrors,
+                       bool bitsAreErrors) {
   // A tuple of its own holds each name, and so its UTF-8, alive while the GIL is released.
   const py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(names.ptr()));
   if (!items) {
@@ -143,7 +163,7 @@ py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& opt
   std::vector<py::object> keeps;
   std::vector<std::string_view> texts;
   std::vector<std::size_t> ends;
-  std::vector<TIdnaErrors> errors;
+  std::vector<std::uint32_t> errors;
   std::string results;
   for (std::size_t first = 0; first < count; first += Block) {
     const std::size_t size = std::min(Block, count - first);
@@ -160,7 +180,7 @@ py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& opt
       py::gil_scoped_release release;
       results.clear();
       for (std::size_t i = 0; i < size; ++i) {
-        append(results, texts[i], errors[i], options);
+        errors[i] = convert(results, texts[i]);
         ends[i] = results.size();
       }
     }
@@ -169,7 +189,7 @@ py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& opt
       const std::string_view result(results.data() + begin, ends[i] - begin);
       begin = ends[i];
       const auto at = static_cast<Py_ssize_t>(first + i);
-      if (errors[i] == 0) {
+      if (errors[i] == 0 || !bitsAreErrors) {
         PyList_SET_ITEM(converted.ptr(), at, StrOf(result).release().ptr());
       } else if (onError == oeRaise) {
         RaiseIdnaError(item(first + i), errors[i], result);
@@ -181,6 +201,92 @@ py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& opt
   }
   if (!withErrors) return converted;
   return py::make_tuple(converted, bits);
+}
+
+py::object ConvertMany(TAppend append, py::handle names, const TIdnaOptions& options,
+                       TOnError onError, bool withErrors) {
+  return ConvertMany(
+      [append, &options](std::string& result, std::string_view name) {
+        TIdnaErrors errors = 0;
+        append(result, name, errors, options);
+        return errors;
+      },
+      names, onError, withErrors, /*bitsAreErrors=*/true);
+}
+
+// The display decision: strict=True for StrictDisplayOptions, known a KnownNames or None.
+TDisplayOptions DisplayOptionsOf(bool strict, const TKnownNames* known) {
+  TDisplayOptions options = strict ? StrictDisplayOptions : DefaultDisplayOptions;
+  options.KnownNames = known;
+  return options;
+}
+
+py::object ToDisplay(py::handle name, bool strict, const TKnownNames* known, bool withReasons) {
+  py::object keep;
+  const std::string_view text = Utf8Of(name, keep, "name");
+  std::string result;
+  TDisplayReasons reasons = 0;
+  AppendIdnaToDisplay(result, text, reasons, DisplayOptionsOf(strict, known));
+  if (!withReasons) return StrOf(result);
+  return py::make_tuple(StrOf(result), reasons);
+}
+
+py::object ToDisplayMany(py::handle names, bool strict, const TKnownNames* known,
+                         bool withReasons) {
+  const TDisplayOptions options = DisplayOptionsOf(strict, known);
+  return ConvertMany(
+      [&options](std::string& result, std::string_view name) {
+        TDisplayReasons reasons = 0;
+        AppendIdnaToDisplay(result, name, reasons, options);
+        return reasons;
+      },
+      names, oeNone, withReasons, /*bitsAreErrors=*/false);
+}
+
+TKnownNames KnownNamesOf(py::handle names) {
+  const py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(names.ptr()));
+  if (!items) {
+    if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+      PyErr_Clear();
+      throw py::type_error("names must be an iterable of str");
+    }
+    throw py::error_already_set();
+  }
+  std::vector<std::string> list;
+  for (const py::handle item : items) {
+    py::object keep;
+    list.emplace_back(Utf8Of(item, keep, "each name"));
+  }
+  return TKnownNames(list);
+}
+
+TIdna2008Options Idna2008OptionsOf(const std::string& mode, bool mapFirst, bool allFullStops) {
+  TIdna2008Options options;
+  if (mode == "registration") {
+    options.Mode = imRegistration;
+  } else if (mode == "lookup") {
+    options.Mode = imLookup;
+  } else {
+    throw py::value_error("mode must be 'registration' or 'lookup', not '" + mode + "'");
+  }
+  options.MapFirst = mapFirst;
+  options.AllFullStops = allFullStops;
+  return options;
+}
+
+using TIdna2008Append = void (*)(std::string&, std::string_view, TIdna2008Errors&,
+                                 const TIdna2008Options&);
+
+py::str Idna2008One(TIdna2008Append append, py::handle name, const std::string& mode, bool mapFirst,
+                    bool allFullStops) {
+  const TIdna2008Options options = Idna2008OptionsOf(mode, mapFirst, allFullStops);
+  py::object keep;
+  const std::string_view text = Utf8Of(name, keep, "name");
+  std::string result;
+  TIdna2008Errors errors = 0;
+  append(result, text, errors, options);
+  if (errors != 0) RaiseIdna2008Error(name, errors, result);
+  return StrOf(result);
 }
 
 // encode and decode of the most used IDNA package: a name given as bytes is ASCII.
@@ -466,4 +572,76 @@ Raises ValueError for text that is not Punycode.)");
   module.def(
       "error_codes", [](TIdnaErrors errors) { return IdnaErrorCodes(errors); }, "errors"_a,
       "error_codes(errors) -> str\n\nThe codes of IDNA error bits, one space apart: \"V7 A3\".");
+
+  py::class_<TKnownNames>(module, "KnownNames", R"(KnownNames(names)
+
+Names people trust (the most visited sites, one's own domains), for to_display's known=: a name
+that looks like one of them without being it keeps its "xn--" form. Built once from an iterable
+of str, then shared read-only (threads too). len() is the number kept.)")
+      .def(py::init(&KnownNamesOf), "names"_a)
+      .def("__len__", &TKnownNames::size)
+      .def(
+          "is_look_alike",
+          [](const TKnownNames& known, py::handle name) {
+            py::object keep;
+            return known.IsLookAlike(Utf8Of(name, keep, "name"));
+          },
+          "name"_a, R"(is_look_alike(name) -> bool
+
+True when name has the skeleton of a known name without being one of them.)");
+
+  module.def("to_display", &ToDisplay, "name"_a, py::kw_only(), "strict"_a = false,
+             "known"_a = py::none(), "with_reasons"_a = false,
+             R"(to_display(name, *, strict=False, known=None, with_reasons=False) -> str
+
+The name as it should be shown to people: to_unicode's result, except that every label that
+fails the look-alike checks of UTS #39 stays in its "xn--" form; never raises for a name in
+error (it is shown in ASCII or as given). strict=True: the policy of the most careful browser;
+known: a KnownNames. with_reasons=True returns (shown, reason bits), display_reason_text says
+the bits in words. Raises TypeError for a name that is not a str.)");
+  module.def("to_display_many", &ToDisplayMany, "names"_a, py::kw_only(), "strict"_a = false,
+             "known"_a = py::none(), "with_reasons"_a = false,
+             R"(to_display_many(names, *, strict=False, known=None, with_reasons=False) -> list
+
+to_display for every name of an iterable of str, without holding the GIL while deciding; one
+str per name, in order. with_reasons=True returns (list, list of reason bits).)");
+  module.def("display_reason_text", &DisplayReasonText, "reasons"_a,
+             R"(display_reason_text(reasons) -> str
+
+The reason bits of to_display in words, for people: "mixes scripts, looks like a known name".)");
+  module.def(
+      "skeleton",
+      [](py::handle text) {
+        py::object keep;
+        return StrOf(Skeleton(Utf8Of(text, keep, "text")));
+      },
+      "text"_a, R"(skeleton(text) -> str
+
+The skeleton of UTS #39: two texts are confusable when their skeletons agree. For comparing,
+never for showing.)");
+
+  module.def(
+      "idna2008_to_ascii",
+      [](py::handle name, const std::string& mode, bool mapFirst, bool allFullStops) {
+        return Idna2008One(AppendIdna2008ToAscii, name, mode, mapFirst, allFullStops);
+      },
+      "name"_a, py::kw_only(), "mode"_a = "registration", "map_first"_a = false,
+      "all_full_stops"_a = false,
+      R"(idna2008_to_ascii(name, *, mode="registration", map_first=False, all_full_stops=False) -> str
+
+The name in ASCII form by IDNA2008 itself (RFC 5891), not UTS #46: mode="registration" applies
+every rule, as a registry does; mode="lookup" what a resolver checks, and map_first=True maps
+(UTS #46 mapping and NFC) first there. all_full_stops=True lets U+3002, U+FF0E and U+FF61
+separate labels. Raises TypeError for a name that is not a str, Idna2008Error (a ValueError)
+for a name in error.)");
+  module.def(
+      "idna2008_to_unicode",
+      [](py::handle name, const std::string& mode, bool mapFirst, bool allFullStops) {
+        return Idna2008One(AppendIdna2008ToUnicode, name, mode, mapFirst, allFullStops);
+      },
+      "name"_a, py::kw_only(), "mode"_a = "registration", "map_first"_a = false,
+      "all_full_stops"_a = false,
+      R"(idna2008_to_unicode(name, *, <the options of idna2008_to_ascii>) -> str
+
+The name in Unicode form by IDNA2008: each valid A-label decoded. Raises as idna2008_to_ascii.)");
 }

@@ -307,6 +307,37 @@ std::vector<std::pair<const char*, std::function<void(const std::string&)>>> Rou
          (void)PunyCodeDomainToUnicodeLargeColumn(2, bytes.data(), largeOffsets, column.data(),
                                                   column.size(), largeOutOffsets, &done);
        }},
+      {"C display, IDNA2008",
+       [](const std::string& name) {
+         std::vector<char> out(4 * name.size() + 64);
+         const char* const trusted[] = {name.c_str(), "example.com"};
+         TPunyCodeKnownNames* known = nullptr;
+         (void)PunyCodeKnownNamesCreate(trusted, nullptr, 2, &known);
+         std::size_t size = out.size();
+         TPunyCodeDisplayReasons reasons = 0;
+         (void)PunyCodeIdnaToDisplay(name.data(), name.size(), pfDefault | pfStrictDisplay, known,
+                                     out.data(), &size, &reasons);
+         const auto length = static_cast<std::int32_t>(name.size());
+         const std::int32_t offsets[] = {0, length};
+         std::int32_t outOffsets[2] = {0, 0};
+         std::size_t done = 0;
+         (void)PunyCodeIdnaToDisplayColumn(1, name.data(), offsets, pfDefault, known, out.data(),
+                                           out.size(), outOffsets, &reasons, &done);
+         PunyCodeKnownNamesFree(known);
+         size = out.size();
+         (void)PunyCodeDisplayReasonText(reasons | pdMixedScripts, out.data(), &size);
+         size = out.size();
+         (void)PunyCodeSkeleton(name.data(), name.size(), out.data(), &size);
+         TPunyCodeIdna2008Errors errors = 0;
+         size = out.size();
+         (void)PunyCodeIdna2008ToAscii(name.data(), name.size(), pmLookup, pfMapFirst, out.data(),
+                                       &size, &errors);
+         size = out.size();
+         (void)PunyCodeIdna2008ToUnicode(name.data(), name.size(), pmRegistration, 0, out.data(),
+                                         &size, &errors);
+         size = out.size();
+         (void)PunyCodeIdna2008ErrorText(errors | p8Bidi, out.data(), &size);
+       }},
   };
 }
 

@@ -1,5 +1,6 @@
 /* The C interface from a C99 program: each routine's results, the buffer convention with
- * canaries past every bounded buffer, columns with errors and resumption, and any bytes in. */
+ * canaries past every bounded buffer, columns with errors and resumption, the display decision
+ * with known names, IDNA2008, and any bytes in. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -248,6 +249,204 @@ static void TestColumns(void) {
   }
 }
 
+struct TDisplayCase {
+  const char* Why;
+  const char* Name;
+  TPunyCodeFlags Flags;
+  int Known;
+  const char* Expected;
+  TPunyCodeDisplayReasons Reasons;
+};
+
+static const struct TDisplayCase DisplayCases[] = {
+    {"one script is shown",
+     "b\xC3\xBC"
+     "cher.de",
+     pfDefault, 0,
+     "b\xC3\xBC"
+     "cher.de",
+     0},
+    {"an xn-- label of one script is shown too", "xn--bcher-kva.de", pfDefault, 0,
+     "b\xC3\xBC"
+     "cher.de",
+     0},
+    {"Cyrillic in a Latin label", "p\xD0\xB0ypal.com", pfDefault, 0, "xn--pypal-4ve.com",
+     pdMixedScripts},
+    {"and a known name's look-alike", "p\xD0\xB0ypal.com", pfDefault, 1, "xn--pypal-4ve.com",
+     pdMixedScripts | pdKnownLookAlike},
+    {"the known name itself", "paypal.com", pfDefault, 1, "paypal.com", 0},
+    {"whole-script Cyrillic passes by default", "\xD0\xB0\xD1\x80\xD1\x80\xD3\x8F\xD0\xB5.com",
+     pfDefault, 0, "\xD0\xB0\xD1\x80\xD1\x80\xD3\x8F\xD0\xB5.com", 0},
+    {"but not strictly", "\xD0\xB0\xD1\x80\xD1\x80\xD3\x8F\xD0\xB5.com",
+     pfDefault | pfStrictDisplay, 0, "xn--80ak6aa92e.com", pdWholeScript},
+    {"a name in error is shown in its ASCII form",
+     "a\xE2\x80\x8C"
+     "b.de",
+     pfDefault, 0, "xn--ab-j1t.de", pdIdnaError},
+};
+
+static void TestDisplay(void) {
+  static const char* const trusted[] = {"paypal.com", "example.com"};
+  static const size_t trustedLengths[] = {10, 11};
+  TPunyCodeKnownNames* known = NULL;
+  TPunyCodeKnownNames* zeroTerminated = NULL;
+  size_t i;
+  currentCase = "known names";
+  CHECK(PunyCodeKnownNamesCreate(trusted, trustedLengths, 2, &known) == prSuccess);
+  CHECK(PunyCodeKnownNamesCreate(trusted, NULL, 2, &zeroTerminated) == prSuccess);
+  CHECK(PunyCodeKnownNamesCreate(trusted, NULL, 2, NULL) == prBadArgument);
+  CHECK(known != NULL && zeroTerminated != NULL);
+  for (i = 0; i < sizeof DisplayCases / sizeof DisplayCases[0]; ++i) {
+    const struct TDisplayCase* c = &DisplayCases[i];
+    const TPunyCodeKnownNames* names = c->Known ? (i % 2 ? known : zeroTerminated) : NULL;
+    const size_t expected = strlen(c->Expected);
+    char output[64];
+    size_t length = 0;
+    TPunyCodeDisplayReasons reasons = 0xFFFFFFFFu;
+    currentCase = c->Why;
+    CHECK(PunyCodeIdnaToDisplay(c->Name, strlen(c->Name), c->Flags, names, NULL, &length,
+                                &reasons) == prSuccess);
+    CHECK(length == expected && reasons == c->Reasons);
+    memset(output, CANARY, sizeof output);
+    CHECK(PunyCodeIdnaToDisplay(c->Name, strlen(c->Name), c->Flags, names, output, &length,
+                                &reasons) == prSuccess);
+    CHECK(length == expected && memcmp(output, c->Expected, expected) == 0);
+    CHECK(AllCanary(output, expected, sizeof output));
+    length = expected - 1;
+    CHECK(PunyCodeIdnaToDisplay(c->Name, strlen(c->Name), c->Flags, names, output, &length, NULL) ==
+          prBigOutput);
+    CHECK(length == expected && AllCanary(output, expected, sizeof output));
+  }
+  currentCase = "display arguments and words";
+  {
+    char output[128];
+    size_t length = sizeof output;
+    CHECK(PunyCodeIdnaToDisplay("a", 1, pfEmptyOnError, NULL, output, &length, NULL) ==
+          prBadArgument);
+    CHECK(PunyCodeIdnaToDisplay("a", 1, pfMapFirst, NULL, output, &length, NULL) == prBadArgument);
+    CHECK(PunyCodeDisplayReasonText(pdMixedScripts | pdKnownLookAlike, output, &length) ==
+          prSuccess);
+    CHECK(length == 38 && memcmp(output, "mixes scripts, looks like a known name", 38) == 0);
+  }
+  currentCase = "display column";
+  {
+    static const char bytes[] =
+        "p\xD0\xB0ypal.compaypal.comb\xC3\xBC"
+        "cher.de";
+    static const int32_t offsets[] = {0, 11, 21, 31};
+    static const char expected[] =
+        "xn--pypal-4ve.compaypal.comb\xC3\xBC"
+        "cher.de";
+    char output[64];
+    int32_t outputOffsets[4] = {0, -1, -1, -1};
+    TPunyCodeDisplayReasons reasons[3];
+    size_t done = 0;
+    memset(output, CANARY, sizeof output);
+    CHECK(PunyCodeIdnaToDisplayColumn(3, bytes, offsets, pfDefault, known, output, sizeof output,
+                                      outputOffsets, reasons, &done) == prSuccess);
+    CHECK(done == 3 && outputOffsets[1] == 17 && outputOffsets[3] == 37);
+    CHECK(memcmp(output, expected, 37) == 0 && AllCanary(output, 37, sizeof output));
+    CHECK(reasons[0] == (pdMixedScripts | pdKnownLookAlike) && reasons[1] == 0 && reasons[2] == 0);
+    /* Reasons are no errors: no empty result for them. */
+    outputOffsets[0] = 0;
+    CHECK(PunyCodeIdnaToDisplayColumn(3, bytes, offsets, pfDefault | pfEmptyOnError, known, output,
+                                      sizeof output, outputOffsets, reasons,
+                                      &done) == prBadArgument);
+  }
+  PunyCodeKnownNamesFree(known);
+  PunyCodeKnownNamesFree(zeroTerminated);
+  PunyCodeKnownNamesFree(NULL);
+
+  currentCase = "skeleton";
+  {
+    char a[32];
+    char b[32];
+    size_t aLength = sizeof a;
+    size_t bLength = 0;
+    CHECK(PunyCodeSkeleton("paypal", 6, a, &aLength) == prSuccess);
+    CHECK(PunyCodeSkeleton("p\xD0\xB0ypal", 7, NULL, &bLength) == prSuccess);
+    CHECK(PunyCodeSkeleton("p\xD0\xB0ypal", 7, b, &bLength) == prSuccess);
+    CHECK(aLength == 6 && bLength == 6 && memcmp(a, b, 6) == 0);
+    CHECK(PunyCodeSkeleton(NULL, 1, a, &aLength) == prBadArgument);
+  }
+}
+
+struct TIdna2008Case {
+  const char* Why;
+  int ToUnicode;
+  const char* Name;
+  TPunyCodeIdna2008Mode Mode;
+  TPunyCodeFlags Flags;
+  const char* Expected;
+  TPunyCodeIdna2008Errors Errors;
+};
+
+static const struct TIdna2008Case Idna2008Cases[] = {
+    {"registered as written", 0,
+     "b\xC3\xBC"
+     "cher.de",
+     pmRegistration, 0, "xn--bcher-kva.de", 0},
+    {"no capitals in registration", 0,
+     "B\xC3\xBC"
+     "cher.de",
+     pmRegistration, 0, "xn--Bcher-kva.de", p8UpperCase},
+    {"lookup maps first on request", 0,
+     "B\xC3\xBC"
+     "cher.de",
+     pmLookup, pfMapFirst, "xn--bcher-kva.de", 0},
+    {"lookup folds ASCII", 0, "ABC.de", pmLookup, 0, "abc.de", 0},
+    {"symbols are disallowed", 0, "\xF0\x9F\x92\xA9.la", pmLookup, 0, "xn--ls8h.la", p8Disallowed},
+    {"hyphens at the edge in registration", 0, "-a.de", pmRegistration, 0, "-a.de", p8HyphenEdge},
+    {"other full stops on request", 0,
+     "a\xE3\x80\x82"
+     "de",
+     pmRegistration, pfAllFullStops, "a.de", 0},
+    {"decoded", 1, "xn--bcher-kva.de", pmRegistration, 0,
+     "b\xC3\xBC"
+     "cher.de",
+     0},
+    {"an xn-- label that decodes to ASCII is kept", 1, "xn--a-.de", pmLookup, 0, "xn--a-.de",
+     p8Punycode},
+};
+
+static void TestIdna2008(void) {
+  size_t i;
+  for (i = 0; i < sizeof Idna2008Cases / sizeof Idna2008Cases[0]; ++i) {
+    const struct TIdna2008Case* c = &Idna2008Cases[i];
+    const size_t expected = strlen(c->Expected);
+    const TPunyCodeResult ok = c->Errors == 0 ? prSuccess : prNameError;
+    char output[64];
+    size_t length = 0;
+    TPunyCodeIdna2008Errors errors = 0xFFFFFFFFu;
+    TPunyCodeResult (*routine)(const char*, size_t, TPunyCodeIdna2008Mode, TPunyCodeFlags, char*,
+                               size_t*, TPunyCodeIdna2008Errors*) =
+        c->ToUnicode ? PunyCodeIdna2008ToUnicode : PunyCodeIdna2008ToAscii;
+    currentCase = c->Why;
+    CHECK(routine(c->Name, strlen(c->Name), c->Mode, c->Flags, NULL, &length, &errors) == ok);
+    CHECK(length == expected && errors == c->Errors);
+    memset(output, CANARY, sizeof output);
+    CHECK(routine(c->Name, strlen(c->Name), c->Mode, c->Flags, output, &length, &errors) == ok);
+    CHECK(length == expected && memcmp(output, c->Expected, expected) == 0);
+    CHECK(AllCanary(output, expected, sizeof output));
+    length = expected - 1;
+    CHECK(routine(c->Name, strlen(c->Name), c->Mode, c->Flags, output, &length, NULL) ==
+          prBigOutput);
+    CHECK(length == expected && AllCanary(output, expected, sizeof output));
+  }
+  currentCase = "IDNA2008 arguments and words";
+  {
+    char output[128];
+    size_t length = sizeof output;
+    CHECK(PunyCodeIdna2008ToAscii("a", 1, (TPunyCodeIdna2008Mode)2, 0, output, &length, NULL) ==
+          prBadArgument);
+    CHECK(PunyCodeIdna2008ToAscii("a", 1, pmLookup, pfDefault, output, &length, NULL) ==
+          prBadArgument);
+    CHECK(PunyCodeIdna2008ToUnicode(NULL, 1, pmLookup, 0, output, &length, NULL) == prBadArgument);
+    CHECK(PunyCodeIdna2008ErrorText(p8Disallowed, output, &length) == prSuccess);
+    CHECK(length == 35 && memcmp(output, "a character that IDNA2008 disallows", 35) == 0);
+  }
+}
+
 /* Any bytes into every routine: no crash (the sanitizer build watches), a known result. */
 static void TestAnyBytes(void) {
   unsigned seed = 12345;
@@ -278,6 +477,13 @@ static void TestAnyBytes(void) {
     CHECK(result == prSuccess || result == prNameError);
     length = sizeof output;
     CHECK(PunyCodeDomainToUnicode(name, nameLength, output, &length) == prSuccess);
+    length = sizeof output;
+    CHECK(PunyCodeIdnaToDisplay(name, nameLength, (TPunyCodeFlags)(round & 0x17F), NULL, output,
+                                &length, NULL) == prSuccess);
+    length = sizeof output;
+    result = PunyCodeIdna2008ToUnicode(name, nameLength, (TPunyCodeIdna2008Mode)(round & 1),
+                                       (TPunyCodeFlags)(round & 0x600), output, &length, NULL);
+    CHECK(result == prSuccess || result == prNameError);
     length = 64;
     result = PunyCodeDecode(name, nameLength, points, &length);
     CHECK(result == prSuccess || result == prBadInput || result == prOverflow ||
@@ -290,6 +496,8 @@ int main(void) {
   TestDomainAndCodec();
   TestArguments();
   TestColumns();
+  TestDisplay();
+  TestIdna2008();
   TestAnyBytes();
   if (failures != 0) {
     fprintf(stderr, "%d checks failed\n", failures);

@@ -264,6 +264,146 @@ TEST(CApiColumn, TakesMemoryOncePerCallNotOncePerName) {
   EXPECT_LE(taken, 4) << "allocations for " << names.size() << " names";
 }
 
+// A single C call by the measuring convention: measure, then write into exactly that room.
+template <typename TCall>
+std::string Written(TCall call, TPunyCodeResult expected) {
+  std::size_t length = 0;
+  EXPECT_EQ(call(nullptr, &length), expected);
+  std::string text(length, '\0');
+  EXPECT_EQ(call(text.data(), &length), expected);
+  EXPECT_EQ(length, text.size());
+  return text;
+}
+
+TEST(CApiDisplay, AgreesWithTheCppRoutinesAsNamesAndAsColumns) {
+  std::vector<std::string> names = GeneratedNames(1500, 5);
+  for (const char* trusted : {"paypal.com", "p\xD0\xB0ypal.com", "\xD0\xB0\xD1\x80\xD1\x80.com",
+                              "www.example", "xn--80ak6aa92e.com"}) {
+    names.push_back(trusted);
+  }
+  const std::vector<std::string> trusted = {"paypal.com", "www.example"};
+  const TKnownNames knownNames(trusted);
+  TPunyCodeKnownNames* known = nullptr;
+  const char* const pointers[] = {trusted[0].c_str(), trusted[1].c_str()};
+  ASSERT_EQ(PunyCodeKnownNamesCreate(pointers, nullptr, 2, &known), prSuccess);
+  const TColumn column = ColumnOf(names);
+  const TColumnOf<std::int64_t> large = ColumnOf<std::int64_t>(names);
+  for (const bool strict : {false, true}) {
+    for (const bool withKnown : {false, true}) {
+      TDisplayOptions options = strict ? StrictDisplayOptions : DefaultDisplayOptions;
+      options.KnownNames = withKnown ? &knownNames : nullptr;
+      const TPunyCodeFlags flags = pfDefault | (strict ? pfStrictDisplay : 0);
+      const TPunyCodeKnownNames* handle = withKnown ? known : nullptr;
+      std::string bytes, largeBytes;
+      std::vector<std::int32_t> offsets;
+      std::vector<std::int64_t> largeOffsets;
+      std::vector<TPunyCodeDisplayReasons> reasons, largeReasons;
+      // ConvertAll takes a plain function: captureless adapters, the handle in a static.
+      static const TPunyCodeKnownNames* current = nullptr;
+      current = handle;
+      const TColumnRoutine small = [](size_t count, const char* b, const std::int32_t* o,
+                                      TPunyCodeFlags f, char* out, size_t capacity,
+                                      std::int32_t* oo, TPunyCodeIdnaErrors* r, size_t* done) {
+        return PunyCodeIdnaToDisplayColumn(count, b, o, f, current, out, capacity, oo, r, done);
+      };
+      const TColumnRoutineOf<std::int64_t> wide =
+          [](size_t count, const char* b, const std::int64_t* o, TPunyCodeFlags f, char* out,
+             size_t capacity, std::int64_t* oo, TPunyCodeIdnaErrors* r, size_t* done) {
+            return PunyCodeIdnaToDisplayLargeColumn(count, b, o, f, current, out, capacity, oo, r,
+                                                    done);
+          };
+      EXPECT_EQ(ConvertAll(small, column, flags, 50, bytes, offsets, reasons), prSuccess);
+      EXPECT_EQ(ConvertAll(wide, large, flags, 50, largeBytes, largeOffsets, largeReasons),
+                prSuccess);
+      EXPECT_EQ(bytes, largeBytes);
+      EXPECT_EQ(reasons, largeReasons);
+      bool anyReason = false;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        TDisplayReasons expectedReasons = 0;
+        const std::string expected = IdnaToDisplay(names[i], expectedReasons, options);
+        const auto begin = static_cast<std::size_t>(offsets[i]);
+        const auto end = static_cast<std::size_t>(offsets[i + 1]);
+        ASSERT_EQ(bytes.substr(begin, end - begin), expected) << names[i];
+        ASSERT_EQ(reasons[i], expectedReasons) << names[i];
+        TPunyCodeDisplayReasons single = 0;
+        EXPECT_EQ(Written(
+                      [&](char* out, std::size_t* length) {
+                        return PunyCodeIdnaToDisplay(names[i].data(), names[i].size(), flags,
+                                                     handle, out, length, &single);
+                      },
+                      prSuccess),
+                  expected);
+        EXPECT_EQ(single, expectedReasons);
+        anyReason = anyReason || (expectedReasons & ~pdIdnaError) != 0;
+      }
+      EXPECT_TRUE(anyReason);
+      if (withKnown) {
+        TDisplayReasons lookAlike = 0;
+        (void)IdnaToDisplay("p\xD0\xB0ypal.com", lookAlike, options);
+        EXPECT_NE(lookAlike & drKnownLookAlike, 0u);
+      }
+    }
+  }
+  PunyCodeKnownNamesFree(known);
+}
+
+TEST(CApiIdna2008, AgreesWithTheCppRoutines) {
+  const std::vector<std::string> names = GeneratedNames(1500, 17);
+  for (const TPunyCodeIdna2008Mode mode : {pmRegistration, pmLookup}) {
+    for (const TPunyCodeFlags flags :
+         {TPunyCodeFlags{0}, TPunyCodeFlags{pfMapFirst}, TPunyCodeFlags{pfAllFullStops}}) {
+      TIdna2008Options options;
+      options.Mode = mode == pmLookup ? imLookup : imRegistration;
+      options.MapFirst = (flags & pfMapFirst) != 0;
+      options.AllFullStops = (flags & pfAllFullStops) != 0;
+      for (const std::string& name : names) {
+        for (const bool toUnicode : {false, true}) {
+          TIdna2008Errors expectedErrors = 0;
+          const std::string expected = toUnicode ? Idna2008ToUnicode(name, expectedErrors, options)
+                                                 : Idna2008ToAscii(name, expectedErrors, options);
+          TPunyCodeIdna2008Errors errors = 0xFFFFFFFF;
+          const auto routine = toUnicode ? PunyCodeIdna2008ToUnicode : PunyCodeIdna2008ToAscii;
+          EXPECT_EQ(Written(
+                        [&](char* out, std::size_t* length) {
+                          return routine(name.data(), name.size(), mode, flags, out, length,
+                                         &errors);
+                        },
+                        expectedErrors == 0 ? prSuccess : prNameError),
+                    expected)
+              << name;
+          EXPECT_EQ(errors, expectedErrors) << name;
+        }
+      }
+    }
+  }
+  for (const TIdna2008Errors errors : {0u, 1u, 0x7FFFu, 0xFFFFFFFFu}) {
+    EXPECT_EQ(
+        Written([&](char* out,
+                    std::size_t* length) { return PunyCodeIdna2008ErrorText(errors, out, length); },
+                prSuccess),
+        Idna2008ErrorText(errors));
+  }
+}
+
+TEST(CApiDisplay, SkeletonsAndReasonWordsAreTheCppOnes) {
+  for (const std::string& text : GeneratedNames(500, 23)) {
+    EXPECT_EQ(Written(
+                  [&](char* out, std::size_t* length) {
+                    return PunyCodeSkeleton(text.data(), text.size(), out, length);
+                  },
+                  prSuccess),
+              Skeleton(text));
+  }
+  for (const TDisplayReasons reasons : {0u, 1u, 0x7FFFu, 0xFFFFFFFFu}) {
+    EXPECT_EQ(Written(
+                  [&](char* out, std::size_t* length) {
+                    return PunyCodeDisplayReasonText(reasons, out, length);
+                  },
+                  prSuccess),
+              DisplayReasonText(reasons));
+  }
+}
+
 TEST(CApiColumn, RunningOutOfMemoryIsAStatusNotAnException) {
   const std::string name(40, 'a');  // past the short-string buffer, so the result needs memory
   char output[64];
@@ -276,7 +416,17 @@ TEST(CApiColumn, RunningOutOfMemoryIsAStatusNotAnException) {
   std::int32_t outputOffsets[] = {0, -1};
   const TPunyCodeResult columnRefused = PunyCodeIdnaToAsciiColumn(
       1, name.data(), offsets, pfDefault, output, sizeof output, outputOffsets, nullptr, &done);
+  TPunyCodeKnownNames* known = nullptr;
+  const char* const trusted[] = {name.c_str()};
+  const TPunyCodeResult knownRefused = PunyCodeKnownNamesCreate(trusted, nullptr, 1, &known);
+  std::size_t displayLength = sizeof output;
+  const TPunyCodeResult displayRefused = PunyCodeIdnaToDisplay(
+      name.data(), name.size(), pfDefault, nullptr, output, &displayLength, nullptr);
   PunyCodeTest::RefuseAll(false);
+  EXPECT_EQ(knownRefused, prNoMemory);
+  EXPECT_EQ(known, nullptr);
+  EXPECT_EQ(displayRefused, prNoMemory);
+  EXPECT_EQ(displayLength, sizeof output);
   EXPECT_EQ(refused, prNoMemory);
   EXPECT_EQ(columnRefused, prNoMemory);
   EXPECT_EQ(done, 0u);

@@ -13,4 +13,7 @@ set(publicC PunyCodeResultName PunyCodeIdnaErrorCodes PunyCodeIdnaToAscii PunyCo
     PunyCodeDomainToAscii PunyCodeDomainToUnicode PunyCodeEncode PunyCodeDecode
     PunyCodeIdnaToAsciiColumn PunyCodeIdnaToUnicodeColumn PunyCodeDomainToAsciiColumn
     PunyCodeDomainToUnicodeColumn PunyCodeIdnaToAsciiLargeColumn PunyCodeIdnaToUnicodeLargeColumn
-    PunyCodeDomainToAsciiLargeColumn PunyCodeDomainToUnicodeLargeColumn)
+    PunyCodeDomainToAsciiLargeColumn PunyCodeDomainToUnicodeLargeColumn
+    PunyCodeKnownNamesCreate PunyCodeKnownNamesFree PunyCodeIdnaToDisplay
+    PunyCodeIdnaToDisplayColumn PunyCodeIdnaToDisplayLargeColumn PunyCodeDisplayReasonText
+    PunyCodeSkeleton PunyCodeIdna2008ToAscii PunyCodeIdna2008ToUnicode PunyCodeIdna2008ErrorText)

@@ -13,6 +13,9 @@ FLAG_BITS = {
     "transitional": 1 << 4,
     "verify_dns_length": 1 << 5,
     "ignore_invalid_punycode": 1 << 6,
+    "strict_display": 1 << 8,
+    "map_first": 1 << 9,
+    "all_full_stops": 1 << 10,
 }
 DEFAULTS = {"check_bidi": True, "check_joiners": True}
 
@@ -21,9 +24,9 @@ class CppOracle:
     def __init__(self, path):
         self.path = path
 
-    def convert(self, form, names, **options):
-        """[(result, error bits)] from the C++ routine, for each name (str, with lone surrogates
-        encoded as they are, so ill-formed)."""
+    def convert(self, form, names, mode=None, **options):
+        """[(result, error or reason bits)] from the C++ routine, for each name (str, with lone
+        surrogates encoded as they are, so ill-formed); mode for the IDNA2008 forms."""
         settings = dict(DEFAULTS, **options)
         flags = sum(bit for key, bit in FLAG_BITS.items() if settings.get(key))
         records = b"".join(
@@ -31,7 +34,10 @@ class CppOracle:
             for data in (name.encode("utf-8", "surrogatepass") for name in names)
         )
         out = subprocess.run(
-            [self.path, form, str(flags)], input=records, capture_output=True, check=True
+            [self.path, form, str(flags)] + ([mode] if mode else []),
+            input=records,
+            capture_output=True,
+            check=True,
         ).stdout
         results = []
         at = 0

@@ -1,5 +1,6 @@
 # The punycode module: conversions and options, errors and types, batches, the idna-package
-# forms, the codec, and agreement with the C++ routines on generated names.
+# forms, the codec, the display decision, IDNA2008, and agreement with the C++ routines on
+# generated names.
 import pickle
 
 import pytest
@@ -7,7 +8,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import punycode
-from punycode import IdnaError
+from punycode import Idna2008Error, IdnaError
 
 # Pieces that reach every path: ASCII, capitals, xn-- labels valid and not, joiners,
 # right-to-left letters and digits, full-width forms, other full stops, combining marks.
@@ -239,3 +240,119 @@ def test_batches_from_many_threads_at_once():
     assert results == [expected] * 4
     assert len(changing[0]) == len(batch)
     assert all(r is None or isinstance(r, str) for r in changing[0])
+
+
+# Reason bits of the display decision (TDisplayReason) and IDNA2008 error bits (TIdna2008Error).
+IDNA_ERROR, MIXED_SCRIPTS, WHOLE_SCRIPT, KNOWN_LOOK_ALIKE = 1 << 0, 1 << 2, 1 << 8, 1 << 14
+DISALLOWED, UPPER_CASE, HYPHEN_EDGE, PUNYCODE = 1 << 0, 1 << 2, 1 << 5, 1 << 10
+TRUSTED = punycode.KnownNames(["paypal.com", "example.com"])
+
+
+@pytest.mark.parametrize(
+    "name, options, shown, reasons",
+    [
+        ("B\u00fccher.de", {}, "b\u00fccher.de", 0),
+        ("p\u0430ypal.com", {}, "xn--pypal-4ve.com", MIXED_SCRIPTS),
+        ("p\u0430ypal.com", {"known": TRUSTED}, "xn--pypal-4ve.com",
+         MIXED_SCRIPTS | KNOWN_LOOK_ALIKE),
+        ("paypal.com", {"known": TRUSTED}, "paypal.com", 0),
+        ("\u0430\u0440\u0440\u04cf\u0435.com", {}, "\u0430\u0440\u0440\u04cf\u0435.com", 0),
+        ("\u0430\u0440\u0440\u04cf\u0435.com", {"strict": True}, "xn--80ak6aa92e.com",
+         WHOLE_SCRIPT),
+        ("a\u200cb.de", {}, "xn--ab-j1t.de", IDNA_ERROR),  # an error is no exception here
+    ],
+)
+def test_display(name, options, shown, reasons):
+    assert punycode.to_display(name, **options) == shown
+    assert punycode.to_display(name, with_reasons=True, **options) == (shown, reasons)
+    assert punycode.to_display_many([name, name], with_reasons=True, **options) == (
+        [shown, shown], [reasons, reasons])
+
+
+def test_display_reasons_known_names_and_skeletons():
+    assert punycode.display_reason_text(MIXED_SCRIPTS | KNOWN_LOOK_ALIKE) == (
+        "mixes scripts, looks like a known name")
+    assert punycode.display_reason_text(0) == ""
+    assert len(TRUSTED) == 2
+    assert TRUSTED.is_look_alike("p\u0430ypal.com") and not TRUSTED.is_look_alike("paypal.com")
+    assert punycode.skeleton("p\u0430ypal") == punycode.skeleton("paypal")
+    assert punycode.skeleton("b\u00fccher") != punycode.skeleton("bucher")
+    assert punycode.to_display_many([]) == []
+
+
+@pytest.mark.parametrize(
+    "form, name, options, expected",
+    [
+        ("ascii", "b\u00fccher.de", {}, "xn--bcher-kva.de"),
+        ("ascii", "ABC.de", {"mode": "lookup"}, "abc.de"),
+        ("ascii", "B\u00fccher.de", {"mode": "lookup", "map_first": True}, "xn--bcher-kva.de"),
+        ("ascii", "a\u3002de", {"all_full_stops": True}, "a.de"),
+        ("unicode", "xn--bcher-kva.de", {"mode": "lookup"}, "b\u00fccher.de"),
+    ],
+)
+def test_idna2008(form, name, options, expected):
+    routine = punycode.idna2008_to_ascii if form == "ascii" else punycode.idna2008_to_unicode
+    assert routine(name, **options) == expected
+
+
+@pytest.mark.parametrize(
+    "form, name, options, errors, result",
+    [
+        ("ascii", "B\u00fccher.de", {}, UPPER_CASE, "xn--Bcher-kva.de"),
+        ("ascii", "\U0001F4A9.la", {"mode": "lookup"}, DISALLOWED, "xn--ls8h.la"),
+        ("ascii", "-a.de", {}, HYPHEN_EDGE, "-a.de"),
+        ("unicode", "xn--a-.de", {}, PUNYCODE, "xn--a-.de"),
+    ],
+)
+def test_idna2008_errors_carry_bits_and_a_sentence(form, name, options, errors, result):
+    routine = punycode.idna2008_to_ascii if form == "ascii" else punycode.idna2008_to_unicode
+    with pytest.raises(Idna2008Error) as raised:
+        routine(name, **options)
+    error = raised.value
+    assert isinstance(error, ValueError) and not isinstance(error, IdnaError)
+    assert (error.name, error.errors, error.result) == (name, errors, result)
+    assert error.text and error.text in str(error) and repr(name) in str(error)
+    again = pickle.loads(pickle.dumps(error))
+    assert (again.errors, again.text, str(again)) == (error.errors, error.text, str(error))
+
+
+@pytest.mark.parametrize("bad", [b"example.com", 42, None])
+def test_new_routines_refuse_non_strings(bad):
+    for routine in (punycode.to_display, punycode.skeleton, punycode.idna2008_to_ascii,
+                    punycode.idna2008_to_unicode, TRUSTED.is_look_alike):
+        with pytest.raises(TypeError):
+            routine(bad)
+    with pytest.raises(TypeError):
+        punycode.to_display_many(["a.de", bad])
+    with pytest.raises(TypeError):
+        punycode.KnownNames(["a.de", bad])
+    with pytest.raises(TypeError):
+        punycode.to_display("a.de", known="a.de")
+    with pytest.raises(ValueError):
+        punycode.idna2008_to_ascii("a.de", mode="resolver")
+
+
+@settings(max_examples=40, deadline=None)
+@given(st.lists(st.one_of(names, st.text(max_size=20)), min_size=1, max_size=60), st.booleans())
+def test_display_agrees_with_cpp(oracle, batch, strict):
+    expected = oracle.convert("display", batch, strict_display=strict)
+    assert punycode.to_display_many(batch, strict=strict, with_reasons=True) == (
+        [shown for shown, _ in expected], [reasons for _, reasons in expected])
+    for name, pair in zip(batch, expected):
+        assert punycode.to_display(name, strict=strict, with_reasons=True) == pair
+
+
+@settings(max_examples=40, deadline=None)
+@given(st.lists(st.one_of(names, st.text(max_size=20)), min_size=1, max_size=40),
+       st.sampled_from(["registration", "lookup"]), st.booleans())
+def test_idna2008_agrees_with_cpp(oracle, batch, mode, map_first):
+    for form, routine in [("ascii", punycode.idna2008_to_ascii),
+                          ("unicode", punycode.idna2008_to_unicode)]:
+        expected = oracle.convert("idna2008-" + form, batch, mode=mode, map_first=map_first)
+        for name, (result, errors) in zip(batch, expected):
+            if errors:
+                with pytest.raises(Idna2008Error) as raised:
+                    routine(name, mode=mode, map_first=map_first)
+                assert raised.value.errors == errors
+            else:
+                assert routine(name, mode=mode, map_first=map_first) == result

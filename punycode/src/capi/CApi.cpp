@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <punycode/PunyCode.h>
 #include <punycode/PunyCodeC.h>
@@ -34,6 +35,25 @@ static_assert(
                 peV3, peV4, peV5, peV6, peV7, peV8, peU1, peA3, peA4_1, peA4_2, peX4_2},
                {ieB1, ieB2, ieB3, ieB4, ieB5, ieB6, ieC1, ieC2, ieP1,   ieP4,   ieV1,  ieV2,
                 ieV3, ieV4, ieV5, ieV6, ieV7, ieV8, ieU1, ieA3, ieA4_1, ieA4_2, ieX4_2}));
+
+static_assert(SameValues({pdIdnaError, pdRestricted, pdMixedScripts, pdMixedNumbers, pdRepeatedMark,
+                          pdManyMarks, pdHiddenMark, pdLatinBesideCjk, pdWholeScript,
+                          pdDigitLookAlikes, pdPunctuationLike, pdProlongedSound, pdDotlessWithMark,
+                          pdForeignMark, pdKnownLookAlike, pdDeviation},
+                         {drIdnaError, drRestricted, drMixedScripts, drMixedNumbers, drRepeatedMark,
+                          drManyMarks, drHiddenMark, drLatinBesideCjk, drWholeScript,
+                          drDigitLookAlikes, drPunctuationLike, drProlongedSound, drDotlessWithMark,
+                          drForeignMark, drKnownLookAlike, drDeviation}));
+static_assert(SameValues({p8Disallowed, p8Unassigned, p8UpperCase, p8NotNfc, p8HyphenPair,
+                          p8HyphenEdge, p8LeadingMark, p8ContextJ, p8ContextO, p8Bidi, p8Punycode,
+                          p8ALabel, p8EmptyLabel, p8LabelLength, p8NameLength},
+                         {i8Disallowed, i8Unassigned, i8UpperCase, i8NotNfc, i8HyphenPair,
+                          i8HyphenEdge, i8LeadingMark, i8ContextJ, i8ContextO, i8Bidi, i8Punycode,
+                          i8ALabel, i8EmptyLabel, i8LabelLength, i8NameLength}));
+static_assert(SameValues({pmRegistration, pmLookup}, {imRegistration, imLookup}));
+
+constexpr TPunyCodeFlags DisplayFlags = IdnaFlags | pfStrictDisplay;
+constexpr TPunyCodeFlags Idna2008Flags = pfMapFirst | pfAllFullStops;
 
 TIdnaOptions OptionsOf(TPunyCodeFlags flags) noexcept {
   TIdnaOptions options;
@@ -94,6 +114,31 @@ TPunyCodeResult IdnaName(TIdnaAppend append, const char* name, std::size_t nameL
   });
 }
 
+TDisplayOptions DisplayOptionsOf(TPunyCodeFlags flags, const TPunyCodeKnownNames* known) noexcept;
+
+using TIdna2008Append = void (*)(std::string&, std::string_view, TIdna2008Errors&,
+                                 const TIdna2008Options&);
+
+TPunyCodeResult Idna2008Name(TIdna2008Append append, const char* name, std::size_t nameLength,
+                             TPunyCodeIdna2008Mode mode, TPunyCodeFlags flags, char* output,
+                             std::size_t* outputLength, TPunyCodeIdna2008Errors* errors) noexcept {
+  if (!IsReadable(name, nameLength) || outputLength == nullptr ||
+      (mode != pmRegistration && mode != pmLookup) || (flags & ~Idna2008Flags) != 0) {
+    return prBadArgument;
+  }
+  TIdna2008Options options;
+  options.Mode = mode == pmLookup ? imLookup : imRegistration;
+  options.MapFirst = (flags & pfMapFirst) != 0;
+  options.AllFullStops = (flags & pfAllFullStops) != 0;
+  return Guarded([&] {
+    std::string result;
+    TIdna2008Errors found = 0;
+    append(result, std::string_view(name, nameLength), found, options);
+    if (errors != nullptr) *errors = found;
+    return Deliver(result, output, outputLength, found == 0 ? prSuccess : prNameError);
+  });
+}
+
 using TDomainAppend = void (*)(std::string&, std::string_view);
 
 TPunyCodeResult DomainName(TDomainAppend append, const char* name, std::size_t nameLength,
@@ -109,15 +154,19 @@ TPunyCodeResult DomainName(TDomainAppend append, const char* name, std::size_t n
 // One loop for every column routine: convert item by item into one scratch string (so that
 // memory is taken once per column, not once per name), copy each result where it goes.
 // TOffset is Arrow's: std::int32_t for "string" columns, std::int64_t for "large_string".
+// The display decision's columns pass its reasons through errors, which are no errors there
+// (bitsAreErrors false): they neither empty a result nor make the status prNameError.
 template <typename TOffset, typename TConvertItem>
 TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const TOffset* offsets,
                               TPunyCodeFlags flags, char* outputBytes, std::size_t outputCapacity,
                               TOffset* outputOffsets, TPunyCodeIdnaErrors* errors,
-                              std::size_t* done, TConvertItem convertItem) noexcept {
+                              std::size_t* done, TConvertItem convertItem,
+                              TPunyCodeFlags allowedFlags = ColumnFlags,
+                              bool bitsAreErrors = true) noexcept {
   if (done == nullptr) return prBadArgument;
   *done = 0;
   if (count == 0) return prSuccess;
-  if (offsets == nullptr || outputOffsets == nullptr || (flags & ~ColumnFlags) != 0 ||
+  if (offsets == nullptr || outputOffsets == nullptr || (flags & ~allowedFlags) != 0 ||
       (bytes == nullptr && offsets[count] != offsets[0]) || offsets[0] < 0 ||
       outputOffsets[0] < 0 || (outputBytes == nullptr && outputCapacity != 0)) {
     return prBadArgument;
@@ -140,7 +189,7 @@ TPunyCodeResult ConvertColumn(std::size_t count, const char* bytes, const TOffse
       result.clear();
       const TIdnaErrors found = convertItem(result, item);
       if (errors != nullptr) errors[i] = found;
-      if (found != 0) {
+      if (found != 0 && bitsAreErrors) {
         anyError = true;
         if ((flags & pfEmptyOnError) != 0) result.clear();
       }
@@ -169,6 +218,22 @@ TPunyCodeResult IdnaColumn(TIdnaAppend append, std::size_t count, const char* by
 }
 
 template <typename TOffset>
+TPunyCodeResult DisplayColumn(std::size_t count, const char* bytes, const TOffset* offsets,
+                              TPunyCodeFlags flags, const TPunyCodeKnownNames* known,
+                              char* outputBytes, std::size_t outputCapacity, TOffset* outputOffsets,
+                              TPunyCodeDisplayReasons* reasons, std::size_t* done) noexcept {
+  const TDisplayOptions options = DisplayOptionsOf(flags, known);
+  return ConvertColumn(
+      count, bytes, offsets, flags, outputBytes, outputCapacity, outputOffsets, reasons, done,
+      [&](std::string& result, std::string_view item) {
+        TDisplayReasons found = 0;
+        AppendIdnaToDisplay(result, item, found, options);
+        return found;
+      },
+      DisplayFlags, /*bitsAreErrors=*/false);
+}
+
+template <typename TOffset>
 TPunyCodeResult DomainColumn(TDomainAppend append, std::size_t count, const char* bytes,
                              const TOffset* offsets, char* outputBytes, std::size_t outputCapacity,
                              TOffset* outputOffsets, std::size_t* done) noexcept {
@@ -193,6 +258,25 @@ TPunyCodeResult FromCodec(TPunycodeStatus status) noexcept {
       break;
   }
   return prOverflow;
+}
+
+}  // namespace
+}  // namespace PunyCode
+
+// The C handle is the C++ object, nothing more.
+struct TPunyCodeKnownNames {
+  PunyCode::TKnownNames Names;
+};
+
+namespace PunyCode {
+namespace {
+
+TDisplayOptions DisplayOptionsOf(TPunyCodeFlags flags, const TPunyCodeKnownNames* known) noexcept {
+  TDisplayOptions options =
+      (flags & pfStrictDisplay) != 0 ? StrictDisplayOptions : DefaultDisplayOptions;
+  options.Idna = OptionsOf(flags);
+  options.KnownNames = known != nullptr ? &known->Names : nullptr;
+  return options;
 }
 
 }  // namespace
@@ -356,6 +440,100 @@ TPunyCodeResult PunyCodeDomainToUnicodeLargeColumn(size_t count, const char* byt
                                                    size_t* done) {
   return DomainColumn(AppendDomainToUnicodeUtf8, count, bytes, offsets, outputBytes, outputCapacity,
                       outputOffsets, done);
+}
+
+TPunyCodeResult PunyCodeKnownNamesCreate(const char* const* names, const size_t* lengths,
+                                         size_t count, TPunyCodeKnownNames** known) {
+  if (known == nullptr || (names == nullptr && count != 0)) return prBadArgument;
+  for (size_t i = 0; i < count; ++i) {
+    if (!IsReadable(names[i], lengths != nullptr ? lengths[i] : 1)) return prBadArgument;
+  }
+  return Guarded([&] {
+    std::vector<std::string> list;
+    list.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      list.emplace_back(names[i], lengths != nullptr ? lengths[i] : std::strlen(names[i]));
+    }
+    *known = new TPunyCodeKnownNames{TKnownNames(list)};
+    return prSuccess;
+  });
+}
+
+void PunyCodeKnownNamesFree(TPunyCodeKnownNames* known) {
+  delete known;
+}
+
+TPunyCodeResult PunyCodeIdnaToDisplay(const char* name, size_t nameLength, TPunyCodeFlags flags,
+                                      const TPunyCodeKnownNames* known, char* output,
+                                      size_t* outputLength, TPunyCodeDisplayReasons* reasons) {
+  if (!IsReadable(name, nameLength) || outputLength == nullptr || (flags & ~DisplayFlags) != 0) {
+    return prBadArgument;
+  }
+  return Guarded([&] {
+    std::string result;
+    TDisplayReasons found = 0;
+    AppendIdnaToDisplay(result, std::string_view(name, nameLength), found,
+                        DisplayOptionsOf(flags, known));
+    if (reasons != nullptr) *reasons = found;
+    return Deliver(result, output, outputLength, prSuccess);
+  });
+}
+
+TPunyCodeResult PunyCodeIdnaToDisplayColumn(size_t count, const char* bytes, const int32_t* offsets,
+                                            TPunyCodeFlags flags, const TPunyCodeKnownNames* known,
+                                            char* outputBytes, size_t outputCapacity,
+                                            int32_t* outputOffsets,
+                                            TPunyCodeDisplayReasons* reasons, size_t* done) {
+  return DisplayColumn(count, bytes, offsets, flags, known, outputBytes, outputCapacity,
+                       outputOffsets, reasons, done);
+}
+
+TPunyCodeResult PunyCodeIdnaToDisplayLargeColumn(size_t count, const char* bytes,
+                                                 const int64_t* offsets, TPunyCodeFlags flags,
+                                                 const TPunyCodeKnownNames* known,
+                                                 char* outputBytes, size_t outputCapacity,
+                                                 int64_t* outputOffsets,
+                                                 TPunyCodeDisplayReasons* reasons, size_t* done) {
+  return DisplayColumn(count, bytes, offsets, flags, known, outputBytes, outputCapacity,
+                       outputOffsets, reasons, done);
+}
+
+TPunyCodeResult PunyCodeDisplayReasonText(TPunyCodeDisplayReasons reasons, char* output,
+                                          size_t* outputLength) {
+  if (outputLength == nullptr) return prBadArgument;
+  return Guarded(
+      [&] { return Deliver(DisplayReasonText(reasons), output, outputLength, prSuccess); });
+}
+
+TPunyCodeResult PunyCodeSkeleton(const char* text, size_t textLength, char* output,
+                                 size_t* outputLength) {
+  if (!IsReadable(text, textLength) || outputLength == nullptr) return prBadArgument;
+  return Guarded([&] {
+    return Deliver(Skeleton(std::string_view(text, textLength)), output, outputLength, prSuccess);
+  });
+}
+
+TPunyCodeResult PunyCodeIdna2008ToAscii(const char* name, size_t nameLength,
+                                        TPunyCodeIdna2008Mode mode, TPunyCodeFlags flags,
+                                        char* output, size_t* outputLength,
+                                        TPunyCodeIdna2008Errors* errors) {
+  return Idna2008Name(AppendIdna2008ToAscii, name, nameLength, mode, flags, output, outputLength,
+                      errors);
+}
+
+TPunyCodeResult PunyCodeIdna2008ToUnicode(const char* name, size_t nameLength,
+                                          TPunyCodeIdna2008Mode mode, TPunyCodeFlags flags,
+                                          char* output, size_t* outputLength,
+                                          TPunyCodeIdna2008Errors* errors) {
+  return Idna2008Name(AppendIdna2008ToUnicode, name, nameLength, mode, flags, output, outputLength,
+                      errors);
+}
+
+TPunyCodeResult PunyCodeIdna2008ErrorText(TPunyCodeIdna2008Errors errors, char* output,
+                                          size_t* outputLength) {
+  if (outputLength == nullptr) return prBadArgument;
+  return Guarded(
+      [&] { return Deliver(Idna2008ErrorText(errors), output, outputLength, prSuccess); });
 }
 
 }  // extern "C"

@@ -91,14 +91,10 @@ TPunycodeStatus EncodeFenwick(std::uint32_t inputLength, const TUnit* input,
                               std::uint32_t& outputLength, char* output,
                               const std::uint8_t* caseFlags) noexcept {
   const std::uint8_t* flags = Writing ? caseFlags : nullptr;
-  std::uint32_t count = 0;
-  for (std::uint32_t j = 0; j < inputLength; ++j) {
-    const std::uint32_t c = input[j];
-    if (IsRefused<TUnit>(c)) return pcBadInput;
-    count += c >= InitialN;
-  }
+  std::uint32_t b;
+  if (!CountBasic(inputLength, input, b)) return pcBadInput;
+  const std::uint32_t count = inputLength - b;
   const std::uint32_t capacity = outputLength;
-  const std::uint32_t b = inputLength - count;
   std::uint32_t out;
   if (count == 0) {
     if (const TPunycodeStatus status =

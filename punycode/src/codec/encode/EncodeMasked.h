@@ -32,15 +32,10 @@ TPunycodeStatus EncodeMasked(std::uint32_t inputLength, const TUnit* input,
   constexpr std::uint32_t InsertionLimit = 16;  // above this, std::sort wins
   constexpr std::uint32_t Most = MostDigits(DeltaLimit(TUnitRules<TUnit>::MaxValue, MaskedLimit));
   std::uint32_t keys[MaskedLimit];
-  std::uint32_t count = 0;
-  std::uint64_t handled = 0;  // the positions of the units below n
-  for (std::uint32_t j = 0; j < inputLength; ++j) {
-    const std::uint32_t c = input[j];
-    if (IsRefused<TUnit>(c)) return pcBadInput;
-    const bool basic = c < InitialN;
-    handled |= std::uint64_t{basic} << j;
-    keys[count] = c << MaskedPositionBits | j;  // count <= j < MaskedLimit
-    count += !basic;
+  std::uint32_t count;
+  std::uint64_t handled;  // the positions of the units below n
+  if (!ScanKeys<TUnit, MaskedPositionBits>(inputLength, input, keys, count, handled)) {
+    return pcBadInput;
   }
   if (count > InsertionLimit) {
     std::sort(keys, keys + count);

@@ -224,12 +224,8 @@ template <class TUnit, bool Writing>
 TPunycodeStatus EncodePerValue(std::uint32_t inputLength, const TUnit* input,
                                std::uint32_t& outputLength, char* output, const std::uint8_t* flags,
                                const TValueBatch* first) noexcept {
-  std::uint32_t b = 0;
-  for (std::uint32_t j = 0; j < inputLength; ++j) {
-    const std::uint32_t c = input[j];
-    if (IsRefused<TUnit>(c)) return pcBadInput;
-    b += c < InitialN;
-  }
+  std::uint32_t b;
+  if (!CountBasic(inputLength, input, b)) return pcBadInput;
   TValueBatch batch;
   if (first != nullptr) {
     batch = *first;

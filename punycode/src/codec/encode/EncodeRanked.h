@@ -86,15 +86,10 @@ TPunycodeStatus EncodeRanked(std::uint32_t inputLength, const TUnit* input,
   // unit's key until it is cleared.
   alignas(16) std::uint32_t keys[RankedLimit + 1];
   std::memset(keys, RankedEmptyKey & 0xFF, sizeof keys);
-  std::uint32_t count = 0;
-  std::uint32_t handled = 0;  // the positions of the units below n
-  for (std::uint32_t j = 0; j < inputLength; ++j) {
-    const std::uint32_t c = input[j];
-    if (IsRefused<TUnit>(c)) return pcBadInput;
-    const bool basic = c < InitialN;
-    handled |= std::uint32_t{basic} << j;
-    keys[count] = c << RankedPositionBits | j;
-    count += !basic;
+  std::uint32_t count;
+  std::uint32_t handled;  // the positions of the units below n
+  if (!ScanKeys<TUnit, RankedPositionBits>(inputLength, input, keys, count, handled)) {
+    return pcBadInput;
   }
   keys[count] = RankedEmptyKey;
   std::uint32_t sorted[RankedLimit];

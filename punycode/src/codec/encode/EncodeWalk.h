@@ -13,6 +13,7 @@
 #include "codec/shared/Bootstring.h"
 #include "codec/shared/Digits.h"
 #include "codec/shared/FastAdapt.h"
+#include "codec/shared/UnitRules.h"
 
 namespace PunyCode::Detail {
 
@@ -20,6 +21,40 @@ namespace PunyCode::Detail {
 // between two occurrences, each over at most length points, and the units passed.
 constexpr std::uint64_t DeltaLimit(std::uint32_t maxValue, std::uint32_t length) noexcept {
   return (std::uint64_t{maxValue} - InitialN + 2) * (std::uint64_t{length} + 1);
+}
+
+// The one input scan of the sorting encoders: refuses a unit the type cannot hold (false),
+// records each non-basic unit's key, c << PositionBits | j, in order, and marks the basic
+// units' positions in handled.
+template <class TUnit, std::uint32_t PositionBits, class TMask>
+PUNYCODE_ALWAYS_INLINE bool ScanKeys(std::uint32_t inputLength, const TUnit* input,
+                                     std::uint32_t* keys, std::uint32_t& count,
+                                     TMask& handled) noexcept {
+  count = 0;
+  handled = 0;
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return false;
+    const bool basic = c < InitialN;
+    handled |= TMask{basic} << j;
+    keys[count] = c << PositionBits | j;  // count <= j, below the path's limit
+    count += !basic;
+  }
+  return true;
+}
+
+// The same scan for the encoders that keep no keys: refuses what the type cannot hold
+// (false), and counts the basic units in b.
+template <class TUnit>
+PUNYCODE_ALWAYS_INLINE bool CountBasic(std::uint32_t inputLength, const TUnit* input,
+                                       std::uint32_t& b) noexcept {
+  b = 0;
+  for (std::uint32_t j = 0; j < inputLength; ++j) {
+    const std::uint32_t c = input[j];
+    if (IsRefused<TUnit>(c)) return false;
+    b += c < InitialN;
+  }
+  return true;
 }
 
 // The first basic units of a label that fit before the capacity fails, as the in-place loop
