@@ -238,7 +238,7 @@ void RegisterAll() {
       benchmark::RegisterBenchmark(
           ("LabelDecode/" + suffix).c_str(),
           [&corpusTexts, way](benchmark::State& state) { DecodePairs(state, corpusTexts, way); });
-      // One call where the peer's figures or the targets describe it.
+      // One call too, on the corpora whose single-call figure the README quotes.
       if (corpora[k].Name == "psl" || corpora[k].Name == "scripts" || corpora[k].Name == "short" ||
           corpora[k].Name == "cjk") {
         benchmark::RegisterBenchmark(
