@@ -502,6 +502,21 @@ def notice_lines(data):
     return ["// " + line if line.strip() else "//" for line in body]
 
 
+def source_lines(generated, total, version, data, includes, body):
+    """A generated .cpp file: its banner, the size and the licence notice, its includes (one
+    block each), then body inside the namespace."""
+    lines = generated + [
+        f"// The tables take {total:,} bytes in all.",
+        "//",
+        f"// They are derived from the Unicode data files {version}, which are",
+        "// distributed under the Unicode License V3:",
+        "//",
+    ] + notice_lines(data)
+    for include in includes:
+        lines += [f'#include "{include}"', ""]
+    return lines + ["namespace PunyCode::Detail {", ""] + body + ["}  // namespace PunyCode::Detail"]
+
+
 def generate(data):
     unicode = TData(data)
     rows, row_of, seconds, beyond = props_rows(unicode)
@@ -595,22 +610,8 @@ def generate(data):
         "",
         "#endif  // PUNYCODE_SRC_UNICODE_UNICODETABLES_H",
     ]
-    source = generated + [
-        f"// The tables take {total:,} bytes in all.",
-        "//",
-        f"// They are derived from the Unicode data files {version}, which are",
-        "// distributed under the Unicode License V3:",
-        "//",
-    ] + notice_lines(data) + [
-        '#include "unicode/UnicodeTables.h"',
-        "",
-        '#include "unicode/UnicodeData.h"',
-        "",
-        "namespace PunyCode::Detail {",
-        "",
-    ] + w.source + [
-        "}  // namespace PunyCode::Detail",
-    ]
+    source = source_lines(generated, total, version, data,
+                          ["unicode/UnicodeTables.h", "unicode/UnicodeData.h"], w.source)
     return "\n".join(header) + "\n", "\n".join(source) + "\n", total
 
 # The display decision's tables (UTS #39): a row of security properties per code point and
@@ -957,23 +958,8 @@ def generate_security(data):
         "",
         "#endif  // PUNYCODE_SRC_UNICODE_SECURITYTABLES_H",
     ]
-    source = generated + [
-        f"// The tables take {total:,} bytes in all.",
-        "//",
-        f"// They are derived from the Unicode data files {version}, which are",
-        "// distributed under the Unicode License V3:",
-        "//",
-    ] + notice_lines(data) + [
-        '#include "unicode/SecurityTables.h"',
-        "",
-        "namespace PunyCode::Detail {",
-        "",
-        "// clang-format off",
-    ] + w.source + [
-        "// clang-format on",
-        "",
-        "}  // namespace PunyCode::Detail",
-    ]
+    source = source_lines(generated, total, version, data, ["unicode/SecurityTables.h"],
+                          ["// clang-format off"] + w.source + ["// clang-format on", ""])
     return "\n".join(header) + "\n", "\n".join(source) + "\n", total
 
 
@@ -1045,20 +1031,8 @@ def generate_idna2008(data):
         "",
         "#endif  // PUNYCODE_SRC_UNICODE_IDNA2008TABLES_H",
     ]
-    source = generated + [
-        f"// The tables take {total:,} bytes in all.",
-        "//",
-        f"// They are derived from the Unicode data files {version}, which are",
-        "// distributed under the Unicode License V3:",
-        "//",
-    ] + notice_lines(data) + [
-        '#include "unicode/Idna2008Tables.h"',
-        "",
-        "namespace PunyCode::Detail {",
-        "",
-    ] + w.source + [
-        "}  // namespace PunyCode::Detail",
-    ]
+    source = source_lines(generated, total, version, data, ["unicode/Idna2008Tables.h"],
+                          w.source)
     return "\n".join(header) + "\n", "\n".join(source) + "\n", total
 
 
