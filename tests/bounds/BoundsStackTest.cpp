@@ -16,9 +16,13 @@
 #include <punycode/PunyCode.h>
 #include <punycode/PunyCodeC.h>
 
+#include "Names.h"
+
 namespace {
 
 using namespace PunyCode;
+using PunyCodeTest::Distinct;
+using PunyCodeTest::Repeat;
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
 // Sanitizers and unoptimised code keep frames of their own sizes.
@@ -75,20 +79,6 @@ std::size_t StackUsedBy(std::function<void()> call) {
   while (untouched < SmallStack && stack.Low()[untouched] == Paint)
     ++untouched;
   return SmallStack - untouched;
-}
-
-std::string Repeat(const std::string& piece, std::size_t bytes) {
-  std::string name;
-  while (name.size() + piece.size() <= bytes)
-    name += piece;
-  return name;
-}
-
-std::string Distinct(char32_t first, std::size_t count) {
-  std::u32string points;
-  for (std::size_t j = 0; j < count; ++j)
-    points += static_cast<char32_t>(first + j);
-  return Utf32ToUtf8(points);
 }
 
 // ASCII and non-ASCII names, and names of up to 253 bytes that weigh most on each step.

@@ -6,17 +6,12 @@
 
 #include <punycode/PunyCode.h>
 #include "AllocationCounter.h"
+#include "Names.h"
 
 namespace {
 
 using namespace PunyCode;
-
-std::string Repeat(const std::string& piece, std::size_t bytes) {
-  std::string name;
-  while (name.size() + piece.size() <= bytes)
-    name += piece;
-  return name;
-}
+using PunyCodeTest::Repeat;
 
 TEST(DisplayAllocation, NamesOfUpTo253BytesAllocateNothingIntoAReusedBuffer) {
   const TKnownNames known({"linkedin.com", "example.com", "b\u00FCcher.de"});

@@ -6,25 +6,13 @@
 
 #include <punycode/PunyCode.h>
 #include "AllocationCounter.h"
+#include "Names.h"
 
 namespace {
 
 using namespace PunyCode;
-
-std::string Repeat(const std::string& piece, std::size_t bytes) {
-  std::string name;
-  while (name.size() + piece.size() <= bytes)
-    name += piece;
-  return name;
-}
-
-// count code points from first on, each once: a label with as many distinct values.
-std::string Distinct(char32_t first, std::size_t count) {
-  std::u32string points;
-  for (std::size_t j = 0; j < count; ++j)
-    points += static_cast<char32_t>(first + j);
-  return Utf32ToUtf8(points);
-}
+using PunyCodeTest::Distinct;
+using PunyCodeTest::Repeat;
 
 TEST(Idna2008Allocation, NamesOfUpTo253BytesAllocateNothingIntoAReusedBuffer) {
   const std::string names[] = {
