@@ -6,7 +6,13 @@ class IdnaError(ValueError):
     codes: Tuple[str, ...]
     result: str
     def __init__(
-        self, name: str, errors: int, codes: str, result: str, why: Optional[str] = ...
+        self,
+        name: str,
+        errors: int,
+        codes: str,
+        result: str,
+        why: Optional[str] = ...,
+        text: Optional[str] = ...,
     ) -> None: ...
 
 class Idna2008Error(ValueError):

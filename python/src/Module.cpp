@@ -35,11 +35,11 @@ py::object& IdnaErrorClass() {
 
 [[noreturn]] void RaiseIdnaError(py::handle name, TIdnaErrors errors, std::string_view result,
                                  const char* why = nullptr) {
-  py::object error =
-      IdnaErrorClass()(name, errors, py::str(IdnaErrorCodes(errors)),
-                       py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
-                           result.data(), static_cast<Py_ssize_t>(result.size()), "replace")),
-                       why == nullptr ? py::none() : py::object(py::str(why)));
+  py::object error = IdnaErrorClass()(
+      name, errors, py::str(IdnaErrorCodes(errors)),
+      py::reinterpret_steal<py::object>(
+          PyUnicode_DecodeUTF8(result.data(), static_cast<Py_ssize_t>(result.size()), "replace")),
+      why == nullptr ? py::none() : py::object(py::str(why)), py::str(IdnaErrorText(errors)));
   PyErr_SetObject(IdnaErrorClass().ptr(), error.ptr());
   throw py::error_already_set();
 }
