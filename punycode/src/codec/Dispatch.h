@@ -33,9 +33,8 @@ PUNYCODE_ALWAYS_INLINE TPunycodeStatus DecodeOnStackAny(std::uint32_t inputLengt
     return DecodeMoving<TUnit, /*Short=*/true>(inputLength, text, outputLength, output, caseFlags);
   }
   return output != nullptr
-             ? DecodeOnStack<TUnit, true, false>(inputLength, text, outputLength, output, nullptr)
-             : DecodeOnStack<TUnit, false, false>(inputLength, text, outputLength, nullptr,
-                                                  nullptr);
+             ? DecodeOnStack<TUnit, /*HasUnits=*/true>(inputLength, text, outputLength, output)
+             : DecodeOnStack<TUnit, /*HasUnits=*/false>(inputLength, text, outputLength, nullptr);
 }
 
 // The moving decoder in the variant for the text's length: below SmallDivisorLimit its

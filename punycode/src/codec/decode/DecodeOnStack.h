@@ -172,12 +172,12 @@ PUNYCODE_ALWAYS_INLINE TTextMarks CopyAndMark(unsigned char* to, const char* tex
 #endif
 
 // After a number: n and i from it, and the insertion into the stack buffers, with the tests
-// of the in-place loop. HasUnits and HasFlags: whether output and caseFlags are given.
-template <class TUnit, bool HasUnits, bool HasFlags>
-PUNYCODE_ALWAYS_INLINE TPunycodeStatus PlaceOnStack(std::uint32_t step, bool flag,
-                                                    std::uint32_t capacity, std::uint32_t& n,
-                                                    std::uint32_t& i, std::uint32_t& out,
-                                                    TUnit* units, std::uint8_t* flags) noexcept {
+// of the in-place loop. HasUnits: whether output is given. Texts with case flags go to the
+// moving decoder, so this one keeps none.
+template <class TUnit, bool HasUnits>
+PUNYCODE_ALWAYS_INLINE TPunycodeStatus PlaceOnStack(std::uint32_t step, std::uint32_t capacity,
+                                                    std::uint32_t& n, std::uint32_t& i,
+                                                    std::uint32_t& out, TUnit* units) noexcept {
   // The sum stays far within 64 bits; above MaxInt or above MaxValue, both fail alike.
   if (n + std::uint64_t{step} > TUnitRules<TUnit>::MaxValue) return pcOverflow;
   n += step;
@@ -186,17 +186,16 @@ PUNYCODE_ALWAYS_INLINE TPunycodeStatus PlaceOnStack(std::uint32_t step, bool fla
     if (IsSurrogate(n)) return pcBadInput;
   }
   if (HasUnits && out >= capacity) return pcBigOutput;
-  if constexpr (HasFlags) InsertOnStack(flags, i, out, static_cast<std::uint8_t>(flag));
   if constexpr (HasUnits) InsertOnStack(units, i, out, static_cast<TUnit>(n));
   ++i;
   ++out;
   return pcSuccess;
 }
 
-template <class TUnit, bool HasUnits, bool HasFlags>
+template <class TUnit, bool HasUnits>
 [[gnu::noinline]] TPunycodeStatus DecodeOnStack(std::uint32_t inputLength, const char* input,
-                                                std::uint32_t& outputLength, TUnit* output,
-                                                std::uint8_t* caseFlags) noexcept {
+                                                std::uint32_t& outputLength,
+                                                TUnit* output) noexcept {
   static_assert(OnStackLimit + 1 < SmallAdaptPoints && OnStackLimit <= UncheckedStart);
   alignas(16) unsigned char text[OnStackLimit + 16] = {};
   std::uint32_t b = 0;
@@ -210,11 +209,10 @@ template <class TUnit, bool HasUnits, bool HasFlags>
   const std::uint32_t capacity = outputLength;
   if (HasUnits && b > capacity) return pcBigOutput;
   TUnit units[2 * OnStackLimit];
-  std::uint8_t flags[2 * OnStackLimit];
   std::uint32_t out = 0;
 #if PUNYCODE_SSE2
-  // The basic code points are checked by their marks, and widened and flagged for the whole
-  // stack buffer at once: what lies past them is overwritten or never read.
+  // The basic code points are checked by their marks, and widened for the whole stack buffer
+  // at once: what lies past them is overwritten or never read.
   if ((marks.High & ((1u << b) - 1)) != 0) return pcBadInput;
   out = b;
   if (b > 0) {
@@ -231,21 +229,10 @@ template <class TUnit, bool HasUnits, bool HasFlags>
       for (std::uint32_t j = 0; j < b; ++j)
         units[j] = static_cast<TUnit>(text[j]);
     }
-    if constexpr (HasFlags) {
-      // Flagged: "A" to "Z", as signed bytes between "@" and "[".
-      const auto upper = [](__m128i chars) {
-        return _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('A' - 1)),
-                                           _mm_cmplt_epi8(chars, _mm_set1_epi8('Z' + 1))),
-                             _mm_set1_epi8(1));
-      };
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags), upper(head));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + 16), upper(tail));
-    }
   }
 #endif
   for (; out < b; ++out) {
     if (text[out] >= InitialN) return pcBadInput;
-    if constexpr (HasFlags) flags[out] = Flagged(text[out]);
     if constexpr (HasUnits) units[out] = static_cast<TUnit>(text[out]);
   }
   std::uint32_t n = InitialN;
@@ -258,9 +245,8 @@ template <class TUnit, bool HasUnits, bool HasFlags>
         ReadNumber</*Padded=*/true, /*First=*/true>(text, in, 0, i, InitialBias);
     if (status != pcSuccess) return status;
     std::uint32_t bias = FastAdapt<OnStackLimit + 1>(i, out + 1, true);
-    status = PlaceOnStack<TUnit, HasUnits, HasFlags>(Divide<OnStackLimit + 1>(i, out + 1),
-                                                     Flagged(text[in - 1]), capacity, n, i, out,
-                                                     units, flags);
+    status = PlaceOnStack<TUnit, HasUnits>(Divide<OnStackLimit + 1>(i, out + 1), capacity, n, i,
+                                           out, units);
     if (status != pcSuccess) return status;
     while (in < inputLength) {
       const std::uint32_t oldi = i;
@@ -268,13 +254,11 @@ template <class TUnit, bool HasUnits, bool HasFlags>
       if (status != pcSuccess) return status;
       // Later numbers have one point before them at least.
       bias = FastAdapt<OnStackLimit + 1>(i - oldi, out + 1, false);
-      status = PlaceOnStack<TUnit, HasUnits, HasFlags>(
-          DivideByTable(i, out + 1), Flagged(text[in - 1]), capacity, n, i, out, units, flags);
+      status = PlaceOnStack<TUnit, HasUnits>(DivideByTable(i, out + 1), capacity, n, i, out, units);
       if (status != pcSuccess) return status;
     }
   }
   if constexpr (HasUnits) CopySmall(output, units, std::size_t{out} * sizeof(TUnit));
-  if constexpr (HasFlags) CopySmall(caseFlags, flags, out);
   outputLength = out;
   return pcSuccess;
 }
